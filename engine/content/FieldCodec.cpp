@@ -1,0 +1,61 @@
+#include "engine/content/FieldCodec.h"
+
+#include <cstdlib>
+
+namespace engine {
+namespace {
+
+bool ParseHexColor(const std::string& s, Color& out) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    for (size_t i = 1; i < s.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+    auto byte = [&](size_t at) { return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f; };
+    out = Color(byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f);
+    return true;
+}
+
+}  // namespace
+
+std::string CheckColorValue(const Value& v) {
+    Color c;
+    if (v.IsString() && ParseHexColor(v.AsString(), c)) return "";
+    if (detail::NumberArray(v, 3) || detail::NumberArray(v, 4)) return "";
+    return "a colour [r, g, b], [r, g, b, a] or \"#RRGGBB\"";
+}
+
+Color ReadColorValue(const Value& v) {
+    Color c;
+    if (v.IsString()) {
+        ParseHexColor(v.AsString(), c);
+        return c;
+    }
+    const auto& a = v.AsArray();
+    c.r = static_cast<float>(a[0].AsDouble());
+    c.g = static_cast<float>(a[1].AsDouble());
+    c.b = static_cast<float>(a[2].AsDouble());
+    c.a = a.size() == 4 ? static_cast<float>(a[3].AsDouble()) : 1.0f;
+    return c;
+}
+
+namespace detail {
+
+std::string CheckRefShape(const Value& v) {
+    if (v.IsNull() || v.IsInt() || v.IsString()) return "";
+    if (v.IsObject()) {
+        const Value* id = v.Find("object");
+        const Value* comp = v.Find("component");
+        if (id && (id->IsInt() || id->IsString()) && (!comp || comp->IsString())) return "";
+    }
+    return "a reference: an object id, {\"object\": id, \"component\": \"Type\"} or null";
+}
+
+const Value& RefId(const Value& v) { return v.IsObject() ? *v.Find("object") : v; }
+
+std::string RefComponentName(const Value& v) {
+    if (!v.IsObject()) return "";
+    const Value* comp = v.Find("component");
+    return comp ? comp->AsString() : "";
+}
+
+}  // namespace detail
+}  // namespace engine

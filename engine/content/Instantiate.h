@@ -1,0 +1,27 @@
+#pragma once
+// Copying objects: live objects (any object can serve as a template) and template files.
+//
+// The copy is created at once and woken (Awake/OnEnable) before the call returns; it starts
+// before its first Update. References between objects inside the copied tree are remapped to
+// the copies; references to objects outside it keep pointing at the same objects.
+// Without a parent the copy is a root of the active scene.
+
+#include <string>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+
+SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
+                         Transform* parent = nullptr);
+
+// Copies content/templates/<name>.json. Returns nullptr (and logs the error) for a missing or
+// broken template.
+SceneObject* InstantiateTemplate(const std::string& name, Transform* parent = nullptr);
+
+}  // namespace engine

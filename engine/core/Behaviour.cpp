@@ -1,0 +1,47 @@
+#include "engine/core/Behaviour.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/routine/RoutineRunner.h"
+
+namespace engine {
+
+void Behaviour::OnLiveChanged(bool live) {
+    World& world = GetObject().GetWorld();
+    if (live) {
+        world.RegisterLive(*this);
+        world.QueueStart(*this);
+        OnEnable();
+    } else {
+        OnDisable();
+        world.UnregisterLive(*this);
+    }
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    if (!GetObject().ActiveInHierarchy()) {
+        Log::Warning("StartRoutine: object '" + Name() + "' is inactive; the routine was not started");
+        return {};
+    }
+    return GetObject().GetWorld().Routines().Start(std::move(routine), this, "");
+}
+
+void Behaviour::StopRoutine(RoutineHandle handle) { GetObject().GetWorld().Routines().Stop(handle); }
+
+void Behaviour::StopAllRoutines() { GetObject().GetWorld().Routines().StopAllHostedBy(*this); }
+
+RoutineHandle Behaviour::After(float seconds, std::function<void()> action) {
+    return StartRoutine([](float s, std::function<void()> a) -> Routine {
+        co_await WaitSeconds(s);
+        a();
+    }(seconds, std::move(action)));
+}
+
+RoutineHandle Behaviour::AfterNextFrame(std::function<void()> action) {
+    return StartRoutine([](std::function<void()> a) -> Routine {
+        co_await NextFrame();
+        a();
+    }(std::move(action)));
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// Ref<T>: a handle to an object or component (index + generation) that reads as empty
+// once its target has been destroyed. Every reference kept across frames is a Ref;
+// a raw pointer never outlives the call it was passed to.
+//
+// T may be a concrete engine or game type, or an interface (such as a capability class)
+// implemented by a component; interfaces are checked with dynamic_cast on access.
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    template <class U, class = std::enable_if_t<std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*>>>
+    Ref(U* target) {
+        if (target) {
+            _index = target->HandleIndex();
+            _generation = target->HandleGeneration();
+        }
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : _index(other.RawIndex()), _generation(other.RawGeneration()) {}
+
+    // The target, or nullptr when the handle is empty or its target is gone.
+    T* Get() const {
+        Object* o = detail::LookupHandle(_index, _generation);
+        if (!o) return nullptr;
+        if constexpr (std::is_base_of_v<Object, T>) {
+            return static_cast<T*>(o);
+        } else {
+            return dynamic_cast<T*>(o);
+        }
+    }
+    explicit operator bool() const { return Get() != nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+
+    bool operator==(const Ref& other) const {
+        return _index == other._index && _generation == other._generation;
+    }
+    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+
+    void Reset() { _index = _generation = 0; }
+
+    uint32_t RawIndex() const { return _index; }
+    uint32_t RawGeneration() const { return _generation; }
+    static Ref FromRaw(uint32_t index, uint32_t generation) {
+        Ref r;
+        r._index = index;
+        r._generation = generation;
+        return r;
+    }
+
+private:
+    uint32_t _index = 0;
+    uint32_t _generation = 0;  // 0: empty
+};
+
+// Narrows a handle to a derived type; empty when the target is not a U.
+template <class U, class T>
+Ref<U> RefCast(const Ref<T>& ref) {
+    T* target = ref.Get();
+    if (!target) return {};
+    if (dynamic_cast<U*>(target) == nullptr) return {};
+    return Ref<U>::FromRaw(ref.RawIndex(), ref.RawGeneration());
+}
+
+}  // namespace engine

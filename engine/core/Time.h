@@ -1,0 +1,53 @@
+#pragma once
+// Time of a world. Static accessors read the current world (World::Current()).
+//
+// Scaled time advances by the frame time times the time scale; at time scale 0 it stands
+// still: no physics steps, no scaled clock, no timed waits. Unscaled time always advances.
+// Headless runs use a fixed frame time, so every run is deterministic.
+
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+public:
+    // Instance side, owned by the World.
+    double ScaledTime() const { return _time; }
+    double UnscaledTime() const { return _unscaledTime; }
+    float DeltaTimeValue() const { return _deltaTime; }
+    float UnscaledDeltaTimeValue() const { return _unscaledDeltaTime; }
+    float TimeScaleValue() const { return _timeScale; }
+    int64_t FrameCount() const { return _frameCount; }
+    float FixedDeltaTimeValue() const { return _fixedDeltaTime; }
+    int TargetFrameRateValue() const { return _targetFrameRate; }
+    bool InFixedStep() const { return _inFixedStep; }
+
+    // Static facade over the current world.
+    static float DeltaTime();          // scaled frame time (fixed step inside FixedUpdate)
+    static float UnscaledDeltaTime();
+    static float TimeSinceStart();     // scaled clock, seconds
+    static float UnscaledTimeSinceStart();
+    static int FrameIndex();           // frame counter, 0 for the first frame
+    static float TimeScale();
+    // Emits `time_scale` {value} to the trace when the value changes.
+    static void SetTimeScale(float scale);
+    static float FixedDeltaTime();
+    static int TargetFrameRate();      // -1: unlimited
+    static void SetTargetFrameRate(int fps);
+
+private:
+    friend class World;
+    double _time = 0;
+    double _unscaledTime = 0;
+    double _fixedTime = 0;
+    double _fixedAccumulator = 0;
+    float _deltaTime = 0;
+    float _unscaledDeltaTime = 0;
+    float _timeScale = 1;
+    float _fixedDeltaTime = 0.02f;
+    int64_t _frameCount = 0;
+    int _targetFrameRate = -1;
+    bool _inFixedStep = false;
+};
+
+}  // namespace engine
