@@ -41,6 +41,7 @@ private:
     double _unscaledTime = 0;
     double _fixedTime = 0;
     double _fixedAccumulator = 0;
+    double _scaledDeltaExact = 0;
     float _deltaTime = 0;
     float _unscaledDeltaTime = 0;
     float _timeScale = 1;

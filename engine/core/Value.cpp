@@ -57,7 +57,8 @@ bool Value::FromJson(std::string_view text, Value& out, std::string& error) {
     if (json.is_discarded()) {
         // Parse again with exceptions to get the library's message with the byte position.
         try {
-            (void)detail::Json::parse(text.begin(), text.end());
+            detail::Json again = detail::Json::parse(text.begin(), text.end());
+            (void)again;
         } catch (const std::exception& e) {
             error = e.what();
         }

@@ -60,7 +60,7 @@ void World::Shutdown() {
         DestroyNow(o);
     }
     _routines->StopAll();
-    _prefs->Flush();
+    _prefs->FlushIfDirty();
     _trace.Flush();
     while (!_systems.empty()) _systems.pop_back();
 }
@@ -291,7 +291,7 @@ void World::RunPendingStarts() {
 
 void World::RunFixedSteps() {
     const float fixedDt = _time._fixedDeltaTime;
-    _time._fixedAccumulator += _time._deltaTime;
+    _time._fixedAccumulator += _time._scaledDeltaExact;
     int steps = 0;
     while (_time._fixedAccumulator + kStepEpsilon >= fixedDt) {
         _time._fixedAccumulator -= fixedDt;
@@ -339,12 +339,14 @@ void World::DispatchInput(const InputEvent& event) {
     for (auto& s : _systems) s->OnInputEvent(event);
 }
 
-void World::RunFrame(float unscaledDt, const std::vector<InputEvent>& input) {
+void World::RunFrame(double unscaledDt, const std::vector<InputEvent>& input) {
     Time& t = _time;
-    t._unscaledDeltaTime = unscaledDt;
-    t._deltaTime = unscaledDt * t._timeScale;
+    const double scaledDt = unscaledDt * t._timeScale;
+    t._unscaledDeltaTime = static_cast<float>(unscaledDt);
+    t._deltaTime = static_cast<float>(scaledDt);
     t._unscaledTime += unscaledDt;
-    t._time += t._deltaTime;
+    t._time += scaledDt;
+    t._scaledDeltaExact = scaledDt;
 
     for (auto& s : _systems) s->OnFrameBegin();
     for (const InputEvent& e : input) DispatchInput(e);

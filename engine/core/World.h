@@ -54,7 +54,7 @@ public:
     static World* Current();
 
     // Runs one frame of `unscaledDt` seconds (see the order above) with its input events.
-    void RunFrame(float unscaledDt, const std::vector<InputEvent>& input = {});
+    void RunFrame(double unscaledDt, const std::vector<InputEvent>& input = {});
     // Stops every system and destroys all objects (also done by the destructor).
     void Shutdown();
 

@@ -1,0 +1,16 @@
+#include "app/EngineSetup.h"
+
+#include "app/RunContext.h"
+#include "engine/core/World.h"
+
+namespace bladeline {
+
+void InstallEngineSystems(engine::World& world, const Options& options, RunContext& context) {
+    (void)world;
+    (void)options;
+    (void)context;
+    // Modules add their systems here, in frame order: input, physics, navigation, animation,
+    // tweens, camera, interface, audio, drawing.
+}
+
+}  // namespace bladeline

@@ -1,0 +1,104 @@
+#include "app/GameRunner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include <fmt/core.h>
+
+#include "app/EngineSetup.h"
+#include "app/RunContext.h"
+#include "engine/core/Log.h"
+#include "engine/core/ReplayFile.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/prefs/FilePrefsStore.h"
+
+namespace bladeline {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kDefaultHeadlessSeconds = 60.0;
+
+int ContentFailure(const engine::ContentError& error) {
+    std::fprintf(stderr, "bladeline: bad content: %s\n", error.ToString().c_str());
+    return 1;
+}
+
+// When the run stops: frames, seconds, the end of the replay, or 60 s of game time headless.
+struct StopRule {
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    long replayLastFrame = -1;
+    bool headless = true;
+
+    bool Done(long framesRun, double unscaledSeconds, double gameSeconds) const {
+        if (frames) return framesRun >= *frames || (seconds && unscaledSeconds + 1e-9 >= *seconds);
+        if (seconds) return unscaledSeconds + 1e-9 >= *seconds;
+        if (replayLastFrame >= 0) return framesRun > replayLastFrame;
+        if (headless) return gameSeconds + 1e-9 >= kDefaultHeadlessSeconds;
+        return false;
+    }
+};
+
+}  // namespace
+
+int RunGame(const Options& options, bool windowed) {
+    engine::Log::SetEchoInfo(options.verbose);
+    engine::World world;
+    world.GetRandom().Seed(options.seed);
+    if (!options.tracePath.empty() && !world.GetTrace().OpenFile(options.tracePath)) {
+        std::fprintf(stderr, "bladeline: cannot write the trace file %s\n", options.tracePath.c_str());
+        return 1;
+    }
+    std::error_code ec;
+    fs::create_directories(options.dataDir, ec);
+    if (!fs::is_directory(options.dataDir)) {
+        std::fprintf(stderr, "bladeline: cannot create the data folder %s\n", options.dataDir.c_str());
+        return 1;
+    }
+    world.SetPrefs(std::make_unique<engine::FilePrefsStore>(options.dataDir));
+
+    engine::ReplayFile replay;
+    if (!options.replayPath.empty()) {
+        std::string error;
+        if (!replay.Load(options.replayPath, error)) {
+            std::fprintf(stderr, "bladeline: bad replay: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    auto& scenes = world.Scenes();
+    scenes.SetContentRoot(options.contentDir);
+    if (!scenes.LoadBuildIndex()) return ContentFailure(*scenes.LastError());
+
+    RunContext context;
+    context.windowed = windowed;
+    InstallEngineSystems(world, options, context);
+
+    const std::string firstScene = options.scenePath.empty() ? scenes.PathForBuildIndex(0) : options.scenePath;
+    if (!scenes.LoadNow(firstScene, options.scenePath.empty() ? 0 : -1)) return ContentFailure(*scenes.LastError());
+
+    StopRule stop{options.frames, options.seconds, replay.LastFrame(), !windowed};
+    const double fixedDt = options.fixedDt;
+    long frame = 0;
+    double unscaled = 0;
+    while (!stop.Done(frame, unscaled, world.GetTime().ScaledTime()) && !context.wantsQuit) {
+        const double dt = (windowed && !options.fixedDtGiven && context.waitForNextFrame) ? context.waitForNextFrame()
+                                                                                          : fixedDt;
+        world.RunFrame(dt, replay.EventsFor(frame));
+        if (world.HasFatalError()) return ContentFailure(*world.FatalError());
+        if (context.afterFrame) context.afterFrame(frame);
+        unscaled += dt;
+        ++frame;
+    }
+    if (context.beforeShutdown) context.beforeShutdown();
+    world.Shutdown();
+    if (!options.headless || options.verbose)
+        std::fprintf(stderr, "bladeline: ran %ld frames (%.2f s of game time)%s\n", frame,
+                     world.GetTime().ScaledTime(), context.summary.c_str());
+    return 0;
+}
+
+}  // namespace bladeline

@@ -1,0 +1,41 @@
+#pragma once
+// Command-line options of the `bladeline` executable.
+
+#include <optional>
+#include <string>
+
+namespace bladeline {
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    double fixedDt = 1.0 / 60.0;
+    bool fixedDtGiven = false;
+    std::string dataDir;  // resolved default when not given
+    std::string tracePath;
+    std::string replayPath;
+    std::string recordPath;
+    uint64_t seed = 1;
+    std::string screenshotPath;
+    long screenshotAt = -1;  // frame; -1: the last frame of the run
+    std::string contentDir;  // resolved default when not given
+    std::string scenePath;
+    bool verbose = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // one line naming the flag or value; empty when parsing succeeded
+};
+
+ParseResult ParseOptions(int argc, char** argv);
+std::string Usage();
+
+// $XDG_DATA_HOME/bladeline or ~/.local/share/bladeline.
+std::string DefaultDataDir();
+// The installed content next to the executable, else the source tree's.
+std::string DefaultContentDir(const char* argv0);
+
+}  // namespace bladeline

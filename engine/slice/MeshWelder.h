@@ -1,0 +1,31 @@
+#pragma once
+// Merges vertices that carry exactly the same attributes.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/MeshData.h"
+
+namespace engine {
+
+// Makes a mesh indexed: vertices whose position, normal, UV and colour are bitwise equal (with -0
+// and +0 treated as equal) become one, and vertices no index refers to are dropped. Triangles,
+// their order and the sub-meshes are kept. Linear time; buffers are kept between calls. Use it once
+// on triangle soups (for example meshes read from files) before cutting them; the slicer's own
+// output is already welded.
+class MeshWelder {
+public:
+    // Welds `mesh` in place and returns how many vertices were removed. Indices must be in range.
+    size_t Weld(MeshData& mesh);
+
+private:
+    uint64_t HashVertex(const MeshData& mesh, uint32_t vertex) const;
+    bool SameVertex(const MeshData& mesh, uint32_t a, uint32_t b) const;
+
+    std::vector<uint32_t> slots_;
+    std::vector<uint32_t> remap_;
+    std::vector<uint32_t> kept_;
+};
+
+}  // namespace engine
