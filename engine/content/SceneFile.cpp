@@ -24,6 +24,13 @@ std::string EscapePointer(const std::string& key) {
     return out;
 }
 
+// Copies of live objects name objects outside the copy by handle ("#handle:INDEX:GENERATION").
+bool HandleIsLive(const std::string& s) {
+    unsigned index = 0, generation = 0;
+    if (std::sscanf(s.c_str(), "#handle:%u:%u", &index, &generation) != 2) return false;
+    return Ref<SceneObject>::FromRaw(index, generation).Get() != nullptr;
+}
+
 struct TemplateCache {
     std::map<std::string, std::shared_ptr<const SceneDesc>> byPath;
     std::set<std::string> loading;  // to refuse templates that contain themselves
@@ -211,7 +218,10 @@ private:
             const std::set<std::string>* ids;
             SceneObject* ObjectFor(const Value&) const override { return nullptr; }
             Component* ComponentFor(const Value&, const std::string&) const override { return nullptr; }
-            bool Knows(const Value& id) const override { return ids->count(id.ToJson()) != 0; }
+            bool Knows(const Value& id) const override {
+                if (id.IsString() && id.AsString().rfind("#handle:", 0) == 0) return HandleIsLive(id.AsString());
+                return ids->count(id.ToJson()) != 0;
+            }
         } known;
         known.ids = &_ids;
         std::optional<ContentError> error;

@@ -341,6 +341,7 @@ void World::DispatchInput(const InputEvent& event) {
 
 void World::RunFrame(double unscaledDt, const std::vector<InputEvent>& input) {
     Time& t = _time;
+    _inFrame = true;
     const double scaledDt = unscaledDt * t._timeScale;
     t._unscaledDeltaTime = static_cast<float>(unscaledDt);
     t._deltaTime = static_cast<float>(scaledDt);
@@ -368,6 +369,7 @@ void World::RunFrame(double unscaledDt, const std::vector<InputEvent>& input) {
     for (auto& s : _systems) s->OnFrameEnd();
     _trace.Flush();
     ++t._frameCount;
+    _inFrame = false;
 }
 
 }  // namespace engine

@@ -92,6 +92,7 @@ public:
     RoutineRunner& Routines() { return *_routines; }
     Random& GetRandom() { return _random; }
     Trace& GetTrace() { return _trace; }
+    const Trace& GetTrace() const { return _trace; }
     // The preferences store (an in-memory store until one is set).
     PrefsStore& Prefs() { return *_prefs; }
     void SetPrefs(std::unique_ptr<PrefsStore> prefs);
@@ -117,6 +118,8 @@ public:
     void SetFatalError(ContentError error);
 
     size_t ObjectCount() const { return _objects.size(); }
+    // True while RunFrame is running.
+    bool InFrame() const { return _inFrame; }
 
 private:
     friend class SceneObject;
@@ -159,6 +162,7 @@ private:
     std::optional<ContentError> _fatalError;
     bool _behavioursHaveHoles = false;
     bool _shutDown = false;
+    bool _inFrame = false;
     World* _previous = nullptr;
 };
 

@@ -30,7 +30,7 @@ void SetWait(detail::RoutineEntry* e, std::coroutine_handle<> h, detail::WaitKin
     e->leaf = h;
     e->wait = kind;
     // Every wait lasts at least until the next frame's routine phase.
-    e->wakeFrame = e->runner->FrameCount() + 1;
+    e->wakeFrame = e->runner->NextFrameIndex();
 }
 
 }  // namespace

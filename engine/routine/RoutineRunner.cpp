@@ -9,12 +9,14 @@
 
 namespace engine {
 
-// A tiny slack so that waits landing exactly on a frame boundary are not lost to rounding.
-static constexpr double kTimeEpsilon = 1e-9;
+// Slack for waits that land on a frame boundary: wait lengths are floats, so 0.2 s is
+// 0.2000000003 s and would otherwise slip a frame.
+static constexpr double kTimeEpsilon = 1e-6;
 
 RoutineRunner::~RoutineRunner() { StopAll(); }
 
 int64_t RoutineRunner::FrameCount() const { return _world.GetTime().FrameCount(); }
+int64_t RoutineRunner::NextFrameIndex() const { return FrameCount() + (_world.InFrame() ? 1 : 0); }
 double RoutineRunner::ScaledTime() const { return _world.GetTime().ScaledTime(); }
 double RoutineRunner::UnscaledTime() const { return _world.GetTime().UnscaledTime(); }
 

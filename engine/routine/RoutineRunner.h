@@ -60,6 +60,9 @@ public:
 
     World& GetWorld() const { return _world; }
     int64_t FrameCount() const;
+    // The first frame a wait started now may resume in: the next frame when called during a
+    // frame, else the coming one.
+    int64_t NextFrameIndex() const;
     double ScaledTime() const;
     double UnscaledTime() const;
 

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "engine/content/Instantiate.h"
+#include "engine/content/Invoke.h"
+#include "engine/content/SceneWriter.h"
+#include "tests/core/Probe.h"
+#include "tests/support/TestWorld.h"
+
+using core_tests::Everything;
+using core_tests::Mood;
+using core_tests::Probe;
+using engine::SceneObject;
+using testing_support::TestWorld;
+
+namespace {
+
+const char* kScene = R"({
+  "objects": [
+    {"id": 1, "name": "Hub", "position": [1, 2, 3], "rotation": [0, 90, 0], "tag": "Hub", "layer": 5,
+     "components": [
+       {"type": "Everything", "flag": true, "count": 7, "speed": 2.5, "text": "hi", "v2": [1, 2],
+        "v3": [3, 4, 5], "tint": "#FF8000", "mood": "Angry", "numbers": [1, 2, 3], "points": [[0, 1, 2]],
+        "target": 2, "probe": {"object": 2, "component": "Probe"}, "waypoints": [2, 3],
+        "onFire": [{"object": 2, "component": "Probe", "operation": "Add", "args": [5]}],
+        "onCount": [{"object": 2, "component": "Probe", "operation": "Add"}]}
+     ],
+     "children": [
+       {"id": 2, "name": "Child", "components": [{"type": "Probe", "label": "child", "enabled": false}]},
+       {"id": 3, "name": "Waypoint", "active": false}
+     ]}
+  ]
+})";
+
+TEST(ContentTest, SceneFileSetsEveryKindOfField) {
+    TestWorld tw;
+    ASSERT_TRUE(tw.LoadSceneText(kScene));
+    auto* e = tw.World().FindFirst<Everything>();
+    ASSERT_NE(e, nullptr);
+    SceneObject& hub = e->GetObject();
+    EXPECT_EQ(hub.Tag(), "Hub");
+    EXPECT_EQ(hub.Layer(), 5);
+    EXPECT_NEAR(hub.GetTransform().Forward().x, 1.0f, 1e-5f);
+    EXPECT_TRUE(e->flag);
+    EXPECT_EQ(e->count, 7);
+    EXPECT_FLOAT_EQ(e->speed, 2.5f);
+    EXPECT_EQ(e->text, "hi");
+    EXPECT_EQ(e->v2, glm::vec2(1, 2));
+    EXPECT_EQ(e->v3, glm::vec3(3, 4, 5));
+    EXPECT_FLOAT_EQ(e->tint.g, 128.0f / 255.0f);
+    EXPECT_EQ(e->mood, Mood::Angry);
+    EXPECT_EQ(e->numbers, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(e->points.size(), 1u);
+    SceneObject* child = tw.World().FindObject("Hub/Child");
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(e->target.Get(), child);
+    EXPECT_EQ(e->probe.Get(), child->GetComponent<Probe>());
+    EXPECT_FALSE(e->probe->Enabled());
+    ASSERT_EQ(e->waypoints.size(), 2u);
+    EXPECT_EQ(e->waypoints[1]->GetObject().Name(), "Waypoint");
+
+    e->Fire();  // wired with a fixed argument
+    EXPECT_EQ(e->probe->counter, 5);
+    e->onCount.Invoke(3);  // wired without arguments: gets the raised value
+    EXPECT_EQ(e->probe->counter, 8);
+}
+
+TEST(ContentTest, WritingAndReadingAgainGivesTheSameScene) {
+    TestWorld tw;
+    engine::Scene* scene = tw.LoadSceneText(kScene);
+    ASSERT_TRUE(scene);
+    const std::string written = engine::SceneWriter::ToText(scene->RootObjects());
+    engine::Scene* again = tw.LoadSceneText(written, "written.json");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(engine::SceneWriter::ToText(again->RootObjects()), written);
+}
+
+TEST(ContentTest, BadContentNamesFileAndPathAndCreatesNothing) {
+    struct Case {
+        const char* json;
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {R"({"objects": [{"components": [{"type": "Nope"}]}]})", "/objects/0/components/0/type",
+         "registered component type"},
+        {R"({"objects": [{"components": [{"type": "Probe", "lable": "x"}]}]})", "/objects/0/components/0/lable",
+         "no field \"lable\""},
+        {R"({"objects": [{"components": [{"type": "Everything", "count": "seven"}]}]})",
+         "/objects/0/components/0/count", "an integer"},
+        {R"({"objects": [{"components": [{"type": "Everything", "v3": [1, 2]}]}]})",
+         "/objects/0/components/0/v3", "3-vector"},
+        {R"({"objects": [{"components": [{"type": "Everything", "mood": "Sad"}]}]})",
+         "/objects/0/components/0/mood", "one of \"Calm\", \"Angry\", \"Asleep\""},
+        {R"({"objects": [{"components": [{"type": "Everything", "target": 9}]}]})",
+         "/objects/0/components/0/target", "no object has id 9"},
+        {R"({"objects": [{"id": 1}, {"id": 2, "components": [{"type": "Everything", "probe": 1}]}]})",
+         "/objects/1/components/0/probe", "has the component the field needs"},
+        {R"({"objects": [{"id": 1}, {"id": 1}]})", "/objects/1/id", "not used by another object"},
+        {R"({"objects": [{"nmae": "x"}]})", "/objects/0/nmae", "no such key"},
+        {R"({"objects": [{"layer": 40}]})", "/objects/0/layer", "0 to 31"},
+        {R"({"objects": [ {"name": "x"} )", "/", "valid JSON"},
+        {R"({"objects": [{"id": 1, "components": [{"type": "Everything", "onFire": [{"object": 1,
+            "component": "Probe", "operation": "Bump"}]}]}]})",
+         "/objects/0/components/0/onFire", "to have a Probe component"},
+        {R"({"objects": [{"id": 1, "components": [{"type": "Probe"}, {"type": "Everything", "onFire": [{"object": 1,
+            "component": "Probe", "operation": "Explode"}]}]}]})",
+         "/objects/0/components/1/onFire", "an operation of Probe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        TestWorld tw;
+        const size_t before = tw.World().ObjectCount();
+        const std::string error = tw.LoadSceneTextError(c.json, "bad.json");
+        EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string("at ") + c.path + ":"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(tw.World().ObjectCount(), before) << "a failed load leaves nothing behind";
+    }
+}
+
+TEST(ContentTest, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
+    TestWorld tw;
+    SceneObject& outside = tw.Create("Outside");
+    SceneObject& original = tw.Create("Original");
+    SceneObject& inner = tw.Create("Inner", &original.GetTransform());
+    inner.AddComponent<Probe>()->label = "inner";
+    auto* e = original.AddComponent<Everything>();
+    e->probe = inner.GetComponent<Probe>();
+    e->target = &outside;
+    original.GetTransform().SetPosition({4, 0, 0});
+    core_tests::CallLog().clear();
+
+    SceneObject* copy = engine::Instantiate(original);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(core_tests::CallLog(), (std::vector<std::string>{"inner:Awake", "inner:OnEnable"}))
+        << "the copy is woken before Instantiate returns, with its fields already set";
+    auto* copied = copy->GetComponent<Everything>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->probe.Get(), copy->GetTransform().GetChild(0).GetObject().GetComponent<Probe>());
+    EXPECT_NE(copied->probe.Get(), e->probe.Get());
+    EXPECT_EQ(copied->probe->label, "inner");
+    EXPECT_EQ(copied->target.Get(), &outside);
+    EXPECT_EQ(copy->GetTransform().Position(), glm::vec3(4, 0, 0));
+
+    SceneObject* placed = engine::Instantiate(original, {0, 1, 0}, glm::quat(1, 0, 0, 0), &outside.GetTransform());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetTransform().Parent(), &outside.GetTransform());
+    EXPECT_EQ(placed->GetTransform().Position(), glm::vec3(0, 1, 0));
+}
+
+TEST(ContentTest, InvokeCallsTheFirstLiveComponentOrReportsWhyNot) {
+    TestWorld tw;
+    ASSERT_TRUE(tw.LoadSceneText(kScene));
+    auto spec = [](const char* json) {
+        engine::Value v;
+        std::string error;
+        EXPECT_TRUE(engine::Value::FromJson(json, v, error)) << error;
+        return v;
+    };
+    EXPECT_TRUE(engine::InvokeFromValue(tw.World(), spec(R"({"component": "Everything", "operation": "SetCount", "args": [42]})")));
+    EXPECT_EQ(tw.World().FindFirst<Everything>()->count, 42);
+    EXPECT_TRUE(engine::InvokeFromValue(tw.World(),
+                                        spec(R"({"component": "Everything", "operation": "SetText", "args": ["yo"], "object": "Hub"})")));
+    EXPECT_EQ(tw.World().FindFirst<Everything>()->text, "yo");
+
+    const char* failing[] = {
+        R"({"component": "Probe", "operation": "Bump"})",                 // the only Probe is disabled
+        R"({"component": "Nope", "operation": "Bump"})",
+        R"({"component": "Everything", "operation": "Nope"})",
+        R"({"component": "Everything", "operation": "SetCount", "args": ["x"]})",
+        R"({"component": "Everything", "operation": "SetCount", "args": []})",
+        R"({"component": "Everything", "operation": "Fire", "object": "Hub/Missing"})",
+    };
+    for (const char* f : failing) EXPECT_FALSE(engine::InvokeFromValue(tw.World(), spec(f))) << f;
+    auto failures = tw.Events("invoke_failed");
+    ASSERT_EQ(failures.size(), std::size(failing));
+    EXPECT_NE(failures[0].Find("reason")->AsString().find("no live Probe"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include "tests/core/Probe.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+namespace core_tests {
+
+std::vector<std::string>& CallLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+}  // namespace core_tests
+
+using core_tests::Everything;
+using core_tests::Probe;
+
+BL_REGISTER_COMPONENT(Probe, t) {
+    t.Field("label", &Probe::label);
+    t.Field("counter", &Probe::counter);
+    t.Operation("Bump", &Probe::Bump);
+    t.Operation("Add", &Probe::Add);
+}
+
+BL_REGISTER_COMPONENT(Everything, t) {
+    t.Field("flag", &Everything::flag);
+    t.Field("count", &Everything::count);
+    t.Field("speed", &Everything::speed);
+    t.Field("text", &Everything::text);
+    t.Field("v2", &Everything::v2);
+    t.Field("v3", &Everything::v3);
+    t.Field("tint", &Everything::tint);
+    t.Field("mood", &Everything::mood);
+    t.Field("numbers", &Everything::numbers);
+    t.Field("points", &Everything::points);
+    t.Field("target", &Everything::target);
+    t.Field("probe", &Everything::probe);
+    t.Field("waypoints", &Everything::waypoints);
+    t.Field("onFire", &Everything::onFire);
+    t.Field("onCount", &Everything::onCount);
+    t.Operation("Fire", &Everything::Fire);
+    t.Operation("SetCount", &Everything::SetCount);
+    t.Operation("SetText", &Everything::SetText);
+}

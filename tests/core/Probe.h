@@ -1,0 +1,67 @@
+#pragma once
+// Test behaviours that record their lifecycle calls and carry one field of every kind.
+
+#include <string>
+#include <vector>
+
+#include "engine/content/PersistentEvent.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
+
+namespace core_tests {
+
+// Every call of every Probe, as "name:Call".
+std::vector<std::string>& CallLog();
+
+class Probe : public engine::Behaviour {
+public:
+    std::string label = "probe";
+    int counter = 0;
+    void Bump() { ++counter; }
+    void Add(int amount) { counter += amount; }
+
+protected:
+    void Awake() override { Record("Awake"); }
+    void OnEnable() override { Record("OnEnable"); }
+    void Start() override { Record("Start"); }
+    void FixedUpdate() override { Record("FixedUpdate"); }
+    void Update() override { Record("Update"); }
+    void LateUpdate() override { Record("LateUpdate"); }
+    void OnDisable() override { Record("OnDisable"); }
+    void OnDestroy() override { Record("OnDestroy"); }
+
+private:
+    void Record(const char* call) { CallLog().push_back(label + ":" + call); }
+};
+
+enum class Mood { Calm, Angry, Asleep };
+
+class Everything : public engine::Behaviour {
+public:
+    bool flag = false;
+    int count = 0;
+    float speed = 0;
+    std::string text;
+    glm::vec2 v2{0};
+    glm::vec3 v3{0};
+    engine::Color tint;
+    Mood mood = Mood::Calm;
+    std::vector<int> numbers;
+    std::vector<glm::vec3> points;
+    engine::Ref<engine::SceneObject> target;
+    engine::Ref<Probe> probe;
+    std::vector<engine::Ref<engine::Transform>> waypoints;
+    engine::PersistentEvent<> onFire;
+    engine::PersistentEvent<int> onCount;
+
+    void Fire() { onFire.Invoke(); }
+    void SetCount(int c) { count = c; }
+    void SetText(std::string t) { text = std::move(t); }
+};
+
+}  // namespace core_tests
+
+template <>
+struct engine::EnumNames<core_tests::Mood> {
+    static constexpr const char* names[] = {"Calm", "Angry", "Asleep"};
+};

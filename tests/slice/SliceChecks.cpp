@@ -1,0 +1,55 @@
+#include "tests/slice/SliceChecks.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "tests/slice/MeshChecks.h"
+
+namespace slicetest {
+
+namespace {
+
+void ExpectCapFacesOut(const engine::MeshData& half, const engine::SliceResult& result,
+                       glm::vec3 outward, const std::string& what) {
+    for (const engine::SubMesh& subMesh : half.subMeshes) {
+        if (subMesh.materialIndex != result.capMaterialIndex) continue;
+        for (uint32_t i = subMesh.firstIndex; i < subMesh.firstIndex + subMesh.indexCount; i += 3) {
+            glm::dvec3 a(half.positions[half.indices[i]]);
+            glm::dvec3 b(half.positions[half.indices[i + 1]]);
+            glm::dvec3 c(half.positions[half.indices[i + 2]]);
+            ASSERT_GT(glm::dot(glm::cross(b - a, c - a), glm::dvec3(outward)), 0.0)
+                << what << ": cap triangle " << i / 3 << " faces inward";
+            if (half.normals.empty()) continue;
+            for (int k = 0; k < 3; ++k) {
+                ASSERT_LT(glm::length(half.normals[half.indices[i + k]] - outward), 1e-6f)
+                    << what << ": cap vertex normal is not the plane normal";
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void ExpectSolidHalves(const engine::MeshData& input, const engine::Plane& plane,
+                       const engine::SliceResult& result, const engine::MeshData& negative,
+                       const engine::MeshData& positive, const std::string& what) {
+    ASSERT_TRUE(result.Ok()) << what << ": " << result.error;
+    EXPECT_TRUE(result.capComplete) << what;
+    double total = 0.0;
+    for (const engine::MeshData* half : {&negative, &positive}) {
+        const char* name = half == &negative ? "negative" : "positive";
+        total += SignedVolume(*half);
+        if (half->Empty()) continue;
+        ManifoldReport report = CheckManifold(*half);
+        EXPECT_TRUE(report.Closed()) << what << ", " << name << " half: " << report.Describe();
+        EXPECT_EQ(DuplicateVertices(*half), 0u) << what << ", " << name << " half";
+        ExpectCapFacesOut(*half, result, half == &negative ? plane.normal : -plane.normal,
+                          what + ", " + name + " half");
+    }
+    double expected = SignedVolume(input);
+    EXPECT_LE(std::abs(total - expected), 1e-5 * std::abs(expected))
+        << what << ": halves hold " << total << " of " << expected;
+}
+
+}  // namespace slicetest

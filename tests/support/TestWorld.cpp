@@ -1,0 +1,63 @@
+#include "tests/support/TestWorld.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/content/SceneBuilder.h"
+#include "engine/content/SceneDesc.h"
+
+namespace testing_support {
+
+TestWorld::TestWorld(const std::string& contentRoot) {
+    auto prefs = std::make_unique<engine::MemoryPrefsStore>();
+    _prefs = prefs.get();
+    _world.SetPrefs(std::move(prefs));
+    _world.GetTrace().KeepInMemory();
+    if (!contentRoot.empty()) _world.Scenes().SetContentRoot(contentRoot);
+}
+
+TestWorld::~TestWorld() { _world.Shutdown(); }
+
+void TestWorld::Step(int frames, const std::vector<engine::InputEvent>& events) {
+    for (int i = 0; i < frames; ++i) _world.RunFrame(_dt, i == 0 ? events : std::vector<engine::InputEvent>{});
+}
+
+std::string TestWorld::LoadSceneTextError(const std::string& json, const std::string& label) {
+    engine::SceneDesc desc;
+    const std::string templates = (std::filesystem::path(_world.Scenes().ContentRoot()) / "templates").string();
+    if (auto e = engine::SceneFile::Parse(json, label, desc, templates)) return e->ToString();
+    engine::Scene& scene = _world.Scenes().CreateEmptyScene(label);
+    if (auto e = engine::SceneBuilder::Build(_world, desc, &scene, nullptr)) return e->ToString();
+    return "";
+}
+
+engine::Scene* TestWorld::LoadSceneText(const std::string& json, const std::string& label) {
+    engine::SceneDesc desc;
+    const std::string templates = (std::filesystem::path(_world.Scenes().ContentRoot()) / "templates").string();
+    if (auto e = engine::SceneFile::Parse(json, label, desc, templates)) {
+        ADD_FAILURE() << e->ToString();
+        return nullptr;
+    }
+    engine::Scene& scene = _world.Scenes().CreateEmptyScene(label);
+    if (auto e = engine::SceneBuilder::Build(_world, desc, &scene, nullptr)) {
+        ADD_FAILURE() << e->ToString();
+        return nullptr;
+    }
+    return &scene;
+}
+
+std::vector<engine::Value> TestWorld::Events(const std::string& name) const {
+    std::vector<engine::Value> out;
+    for (const auto& line : _world.GetTrace().Lines()) {
+        engine::Value v;
+        std::string error;
+        if (!engine::Value::FromJson(line, v, error)) continue;
+        const engine::Value* event = v.Find("event");
+        if (name.empty() || (event && event->IsString() && event->AsString() == name)) out.push_back(v);
+    }
+    return out;
+}
+
+}  // namespace testing_support
