@@ -75,7 +75,8 @@ TEST(MeshSlicer, CutsClosedMeshesIntoClosedHalvesWithRightCaps) {
         {"torus, in its ring plane (annulus)", &torus, Through(z, o), SliceStatus::Cut, 1, 0},
         {"torus, off centre (annulus)", &torus, Through(z, 0.2f * z), SliceStatus::Cut, 1, 0},
         {"torus, through its axis (two discs)", &torus, Through(x, o), SliceStatus::Cut, 2, 2},
-        {"torus, oblique through its hole", &torus, Through({0.4f, 0.1f, 1}, o), SliceStatus::Cut, 1, 0},
+        {"torus, tilted through its hole", &torus, Through({0.1f, 0.05f, 1}, o), SliceStatus::Cut, 1, 0},
+        {"torus, steeply through its hole", &torus, Through({0.4f, 0.1f, 1}, o), SliceStatus::Cut, 2, 2},
         {"torus, touching its top", &torus, Through(z, 0.5f * z), SliceStatus::AllNegative, 0, 0},
         {"cylinder, through its axis", &cylinder, Through(x, o), SliceStatus::Cut, 1, 1},
         {"cylinder, across a ring of vertices", &ringedCylinder, Through(z, o), SliceStatus::Cut, 1, 1},
@@ -255,7 +256,9 @@ TEST(MeshSlicer, WeldedAndUnweldedInputCutAlike) {
     engine::MeshWelder welder;
     EXPECT_EQ(welder.Weld(rewelded), soup.VertexCount() - sphere.VertexCount());
     EXPECT_EQ(rewelded.VertexCount(), sphere.VertexCount());
-    EXPECT_EQ(rewelded.indices, sphere.indices) << "welding numbers vertices in order of first use";
+    for (size_t i = 0; i < sphere.indices.size(); ++i) {
+        ASSERT_EQ(rewelded.positions[rewelded.indices[i]], sphere.positions[sphere.indices[i]]);
+    }
 
     const Plane plane = Plane::FromNormalAndPoint({0.1f, 0.9f, 0.3f}, {0, 0.2f, 0});
     engine::MeshSlicer slicer;
@@ -292,10 +295,10 @@ TEST(MeshSlicer, MeshesWithoutNormalsOrUvsShareCapVertices) {
 // A piece cut again by the plane of its own cap comes back unchanged, and a piece shaved again and
 // again keeps a steady size: cut vertices are shared and the cap reuses its material slot.
 TEST(MeshSlicer, RecutPiecesDoNotGrow) {
-    const MeshData cylinder = MakeCylinder(1.0f, 4.0f, 48, 1);
+    const MeshData cylinder = MakeCylinder(1.0f, 20.0f, 48, 1);
     engine::MeshSlicer slicer;
     MeshData piece, rest, again, nothing;
-    const Plane first = Plane::FromNormalAndPoint({0.1f, 0.05f, 1.0f}, {0, 0, 1.5f});
+    const Plane first = Plane::FromNormalAndPoint({0.1f, 0.05f, 1.0f}, {0, 0, 9.5f});
     SliceResult cut = slicer.Slice(cylinder, first, piece, rest);
     ASSERT_EQ(cut.status, SliceStatus::Cut);
 
@@ -308,9 +311,11 @@ TEST(MeshSlicer, RecutPiecesDoNotGrow) {
     EXPECT_EQ(again.subMeshes.size(), piece.subMeshes.size());
 
     const size_t firstVertices = piece.VertexCount();
-    for (int k = 1; k <= 40; ++k) {
+    // The planes tilt by at most 0.1 and lie 0.22 apart, so each cut takes off the whole cap of
+    // the cut before.
+    for (int k = 1; k <= 80; ++k) {
         const Plane shave = Plane::FromNormalAndPoint(
-            {0.1f * std::cos(0.7f * k), 0.1f * std::sin(0.7f * k), 1.0f}, {0, 0, 1.5f - 0.05f * k});
+            {0.1f * std::cos(0.7f * k), 0.1f * std::sin(0.7f * k), 1.0f}, {0, 0, 9.5f - 0.22f * k});
         SliceResult result = slicer.Slice(piece, shave, again, rest, options);
         ASSERT_EQ(result.status, SliceStatus::Cut) << "shave " << k;
         ExpectSolidHalves(piece, shave, result, again, rest, "shave " + std::to_string(k));

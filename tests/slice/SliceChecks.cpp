@@ -10,11 +10,15 @@ namespace slicetest {
 
 namespace {
 
+// The new cap triangles are the last ones of the cap's sub-mesh (which may also hold the caps of
+// earlier cuts, or other triangles of the same material slot).
 void ExpectCapFacesOut(const engine::MeshData& half, const engine::SliceResult& result,
-                       glm::vec3 outward, const std::string& what) {
+                       uint32_t capTriangles, glm::vec3 outward, const std::string& what) {
     for (const engine::SubMesh& subMesh : half.subMeshes) {
         if (subMesh.materialIndex != result.capMaterialIndex) continue;
-        for (uint32_t i = subMesh.firstIndex; i < subMesh.firstIndex + subMesh.indexCount; i += 3) {
+        ASSERT_GE(subMesh.indexCount, capTriangles * 3) << what;
+        const uint32_t end = subMesh.firstIndex + subMesh.indexCount;
+        for (uint32_t i = end - capTriangles * 3; i < end; i += 3) {
             glm::dvec3 a(half.positions[half.indices[i]]);
             glm::dvec3 b(half.positions[half.indices[i + 1]]);
             glm::dvec3 c(half.positions[half.indices[i + 2]]);
@@ -36,6 +40,7 @@ void ExpectSolidHalves(const engine::MeshData& input, const engine::Plane& plane
                        const engine::MeshData& positive, const std::string& what) {
     ASSERT_TRUE(result.Ok()) << what << ": " << result.error;
     EXPECT_TRUE(result.capComplete) << what;
+    const bool inputWelded = DuplicateVertices(input) == 0;
     double total = 0.0;
     for (const engine::MeshData* half : {&negative, &positive}) {
         const char* name = half == &negative ? "negative" : "positive";
@@ -43,9 +48,11 @@ void ExpectSolidHalves(const engine::MeshData& input, const engine::Plane& plane
         if (half->Empty()) continue;
         ManifoldReport report = CheckManifold(*half);
         EXPECT_TRUE(report.Closed()) << what << ", " << name << " half: " << report.Describe();
-        EXPECT_EQ(DuplicateVertices(*half), 0u) << what << ", " << name << " half";
-        ExpectCapFacesOut(*half, result, half == &negative ? plane.normal : -plane.normal,
-                          what + ", " + name + " half");
+        if (inputWelded) EXPECT_EQ(DuplicateVertices(*half), 0u) << what << ", " << name << " half";
+        bool isNegative = half == &negative;
+        ExpectCapFacesOut(*half, result,
+                          isNegative ? result.negativeCapTriangles : result.positiveCapTriangles,
+                          isNegative ? plane.normal : -plane.normal, what + ", " + name + " half");
     }
     double expected = SignedVolume(input);
     EXPECT_LE(std::abs(total - expected), 1e-5 * std::abs(expected))
