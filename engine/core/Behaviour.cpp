@@ -9,8 +9,12 @@ namespace engine {
 void Behaviour::OnLiveChanged(bool live) {
     World& world = GetObject().GetWorld();
     if (live) {
-        world.RegisterLive(*this);
-        world.QueueStart(*this);
+        // Only started behaviours are in the update list; Start adds the others.
+        if (_started) {
+            world.RegisterLive(*this);
+        } else {
+            world.QueueStart(*this);
+        }
         OnEnable();
     } else {
         OnDisable();

@@ -284,6 +284,7 @@ void World::RunPendingStarts() {
         b->_startQueued = false;
         if (b->_started || !b->IsActiveAndEnabled()) continue;  // started later, when enabled again
         b->_started = true;
+        RegisterLive(*b);
         b->Start();
     }
     _pendingStart.clear();
@@ -304,7 +305,7 @@ void World::RunFixedSteps() {
         const size_t count = _behaviours.size();
         for (size_t i = 0; i < count; ++i) {
             Behaviour* b = _behaviours[i];
-            if (b && b->_started) b->FixedUpdate();
+            if (b) b->FixedUpdate();
         }
         for (auto& s : _systems) s->OnFixedStep(fixedDt);
         _time._fixedTime += fixedDt;
@@ -317,7 +318,7 @@ void World::RunUpdates() {
     const size_t count = _behaviours.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = _behaviours[i];
-        if (b && b->_started) b->Update();
+        if (b) b->Update();
     }
 }
 
@@ -325,7 +326,7 @@ void World::RunLateUpdates() {
     const size_t count = _behaviours.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = _behaviours[i];
-        if (b && b->_started) b->LateUpdate();
+        if (b) b->LateUpdate();
     }
 }
 

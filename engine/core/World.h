@@ -15,7 +15,7 @@
 //   8. the destroy queue (objects and components destroyed during the frame)
 //   9. systems' OnDraw
 //  10. the preferences store writes itself if anything changed; systems' OnFrameEnd
-// Behaviours are called in the order they first became enabled and active.
+// Behaviours are called in the order they started, or were enabled again after that.
 // The frame counter (Time::FrameIndex) is N during frame N, counting from 0.
 
 #include <cstdint>
@@ -25,6 +25,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/InputEvent.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
@@ -155,7 +156,7 @@ private:
     std::unique_ptr<PrefsStore> _prefs;
     std::vector<std::unique_ptr<WorldSystem>> _systems;
     std::vector<std::unique_ptr<SceneObject>> _objects;
-    std::vector<Behaviour*> _behaviours;  // live behaviours, in the order they became live
+    std::vector<Behaviour*> _behaviours;  // live, started behaviours, in the order they started (or were re-enabled)
     std::vector<Ref<Behaviour>> _pendingStart;
     std::vector<Ref<SceneObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
