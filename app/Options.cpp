@@ -56,6 +56,7 @@ std::string Usage() {
            "  --screenshot-at FRAME  the frame to capture (default: the last)\n"
            "  --content DIR          where the content is\n"
            "  --scene FILE           run this scene file instead of the boot scene\n"
+           "  --ads test|off         the desktop test ad network, or no ads at all (default test)\n"
            "  --verbose              echo the debug log to stderr\n"
            "  --help                 show this text\n";
 }
@@ -116,6 +117,11 @@ ParseResult ParseOptions(int argc, char** argv) {
         {"--content", [&](const std::string& v) -> std::string {
              if (!fs::is_directory(v)) return "--content: no such folder: " + v;
              o.contentDir = v;
+             return "";
+         }},
+        {"--ads", [&](const std::string& v) -> std::string {
+             if (v != "test" && v != "off") return "--ads takes test or off";
+             o.ads = v;
              return "";
          }},
         {"--scene", [&](const std::string& v) -> std::string {

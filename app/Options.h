@@ -21,6 +21,7 @@ struct Options {
     long screenshotAt = -1;  // frame; -1: the last frame of the run
     std::string contentDir;  // resolved default when not given
     std::string scenePath;
+    std::string ads = "test";  // "test": the desktop test ad network; "off": nothing ever loads
     bool verbose = false;
     bool help = false;
 };

@@ -73,6 +73,7 @@ TEST_F(AppTest, WrongFlagsAreNamedOnOneLineWithUsageAndExitCode2) {
         {"--screenshot out.jpg", "--screenshot takes a file name ending in .png"},
         {"--screenshot-at 5", "--screenshot-at needs --screenshot"},
         {"--headless=yes", "--headless takes no value"},
+        {"--ads maybe", "--ads takes test or off"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c[0]);
