@@ -24,8 +24,8 @@ Routine Steps(std::vector<std::string>& log, float wait) {
 }
 
 TEST(RoutineTest, FirstStepRunsInsideTheStartCall) {
-    TestWorld tw;
     std::vector<std::string> log;
+    TestWorld tw;
     Scheduler::Run(Steps(log, 0.1f));
     EXPECT_EQ(log, (std::vector<std::string>{"first"}));
     tw.Step();
@@ -45,9 +45,9 @@ TEST(RoutineTest, WaitSecondsResumesOnTheFirstFrameAtOrPastTheTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "dt " << c.dt << " wait " << c.seconds);
+        std::vector<std::string> log;
         TestWorld tw;
         tw.SetFrameTime(c.dt);
-        std::vector<std::string> log;
         Scheduler::Run(Steps(log, c.seconds));
         tw.Step();  // resumes after NextFrame and starts the wait
         int frames = 0;
@@ -60,8 +60,8 @@ TEST(RoutineTest, WaitSecondsResumesOnTheFirstFrameAtOrPastTheTime) {
 }
 
 TEST(RoutineTest, TimeScaleZeroHoldsTimedWaitsButNotFrameWaits) {
-    TestWorld tw;
     std::vector<std::string> log;
+    TestWorld tw;
     Scheduler::Run(Steps(log, 0.05f));
     engine::Time::SetTimeScale(0);
     tw.Step(20);
@@ -86,8 +86,8 @@ Routine Parent(std::vector<std::string>& log) {
 }
 
 TEST(RoutineTest, AwaitingARoutineRunsItAndContinuesWhenItEnds) {
-    TestWorld tw;
     std::vector<std::string> log;
+    TestWorld tw;
     auto handle = Scheduler::Run(Parent(log));
     EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start"}));
     tw.Step();
@@ -113,11 +113,11 @@ Routine Forever(int& ticks, bool& destroyed) {
 }
 
 TEST(RoutineTest, HostedRoutinesEndWithDeactivationAndDestructionButNotWithDisabling) {
+    int ticks = 0;
+    bool destroyed = false;
     TestWorld tw;
     engine::SceneObject& o = tw.Create("Host");
     Host* host = o.AddComponent<Host>();
-    int ticks = 0;
-    bool destroyed = false;
     host->StartRoutine(Forever(ticks, destroyed));
     tw.Step(2);
     EXPECT_EQ(ticks, 3);
@@ -139,20 +139,20 @@ TEST(RoutineTest, HostedRoutinesEndWithDeactivationAndDestructionButNotWithDisab
 }
 
 TEST(RoutineTest, StartingOnAnInactiveObjectDoesNothing) {
+    int ticks = 0;
+    bool destroyed = false;
     TestWorld tw;
     engine::SceneObject& o = tw.Create("Host");
     Host* host = o.AddComponent<Host>();
     o.SetActive(false);
-    int ticks = 0;
-    bool destroyed = false;
     EXPECT_FALSE(host->StartRoutine(Forever(ticks, destroyed)).Valid());
     EXPECT_EQ(ticks, 0);
 }
 
 TEST(RoutineTest, StopRoutineAndKillByTag) {
-    TestWorld tw;
     int a = 0, b = 0, c = 0;
     bool da = false, db = false, dc = false;
+    TestWorld tw;  // after the counters: its shutdown still ends routine c
     auto ha = Scheduler::Run(Forever(a, da), "_Attack7");
     Scheduler::Run(Forever(b, db), "_Attack7");
     Scheduler::Run(Forever(c, dc), "_Attack8");
@@ -173,9 +173,9 @@ Routine StopsItself(Host& host, int& after) {
 }
 
 TEST(RoutineTest, ARoutineStoppedWhileRunningEndsAtItsNextAwait) {
+    int after = 0;
     TestWorld tw;
     Host* host = tw.Create("Host").AddComponent<Host>();
-    int after = 0;
     host->StartRoutine(StopsItself(*host, after));
     tw.Step(3);
     EXPECT_EQ(after, 1);
@@ -183,9 +183,9 @@ TEST(RoutineTest, ARoutineStoppedWhileRunningEndsAtItsNextAwait) {
 }
 
 TEST(RoutineTest, DelayedActionsRunOnceAtTheirTime) {
+    int fired = 0, nextFrame = 0;
     TestWorld tw;
     tw.SetFrameTime(0.1);
-    int fired = 0, nextFrame = 0;
     Scheduler::After(0.3f, [&] { ++fired; });
     Scheduler::AfterNextFrame([&] { ++nextFrame; });
     tw.Step();
