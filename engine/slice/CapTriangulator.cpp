@@ -120,8 +120,7 @@ bool CapTriangulator::HandlePoint(uint32_t point, uint32_t firstIncident, uint32
     if (leftCount > 0) {
         uint32_t node = edges_[left[0]].node;
         if (node == kNone) return false;
-        while (nodes_[node].prev != kNone &&
-               edges_[nodes_[nodes_[node].prev].edge].hi == point) {
+        while (nodes_[node].prev != kNone && edges_[nodes_[nodes_[node].prev].edge].hi == point) {
             node = nodes_[node].prev;
         }
         below = nodes_[node].prev;
@@ -256,7 +255,8 @@ bool CapTriangulator::SweepLess(uint32_t a, uint32_t b) const {
 }
 
 // Twice the signed area of (a, b, c): positive when c lies to the left of a -> b. For float
-// coordinates of similar magnitude the differences and products are exact in double, so the sign is.
+// coordinates of similar magnitude the differences and products are exact in double, so the sign
+// is.
 double CapTriangulator::Orient(uint32_t a, uint32_t b, uint32_t c) const {
     const glm::dvec2& p = points_[a];
     const glm::dvec2& q = points_[b];
@@ -273,8 +273,8 @@ bool CapTriangulator::EdgesConflict(uint32_t edgeA, uint32_t edgeB) const {
         const glm::dvec2& P = points_[p];
         const glm::dvec2& Q = points_[q];
         const glm::dvec2& R = points_[r];
-        return std::min(P.x, Q.x) <= R.x && R.x <= std::max(P.x, Q.x) && std::min(P.y, Q.y) <= R.y &&
-               R.y <= std::max(P.y, Q.y);
+        return std::min(P.x, Q.x) <= R.x && R.x <= std::max(P.x, Q.x) &&
+               std::min(P.y, Q.y) <= R.y && R.y <= std::max(P.y, Q.y);
     };
     bool sharesLo = a.lo == b.lo || a.lo == b.hi;
     bool sharesHi = a.hi == b.lo || a.hi == b.hi;
@@ -471,10 +471,10 @@ void CapTriangulator::Erase(uint32_t node) {
     for (;;) {
         const Node& n = nodes_[node];
         if (n.left == kNone && n.right == kNone) break;
-        uint32_t child = n.left == kNone    ? n.right
-                         : n.right == kNone ? n.left
+        uint32_t child = n.left == kNone                                      ? n.right
+                         : n.right == kNone                                   ? n.left
                          : nodes_[n.left].priority > nodes_[n.right].priority ? n.left
-                                                                               : n.right;
+                                                                              : n.right;
         RotateUp(child);
     }
     Node& n = nodes_[node];

@@ -36,7 +36,7 @@ public:
     uint32_t FindOrInsert(const Key& key, uint32_t valueIfNew, bool& inserted) {
         if ((size_ + 1) * 2 > slots_.size()) Grow();
         size_t mask = slots_.size() - 1;
-        for (size_t i = Hash{}(key) & mask;; i = (i + 1) & mask) {
+        for (size_t i = Hash{}(key)&mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
             if (slot.stamp != stamp_) {
                 slot = Slot{key, valueIfNew, stamp_};

@@ -33,7 +33,9 @@ struct EdgeKeyHash {
     uint64_t operator()(uint64_t key) const { return slice_detail::MixBits(key); }
 };
 
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value + 0.0f); }  // -0 becomes +0
+uint32_t Bits(float value) {
+    return std::bit_cast<uint32_t>(value + 0.0f);
+}  // -0 becomes +0
 
 // A point of the cut outline: a mesh vertex lying on the plane or the crossing of an edge.
 struct PlanePoint {
@@ -56,8 +58,8 @@ struct CutVariant {
 
 // A mesh edge lying in the plane, as one triangle of one half uses it.
 struct InPlaneEdge {
-    uint32_t lo, hi;    // plane points, lo < hi
-    int8_t direction;   // +1 when the triangle runs lo -> hi
+    uint32_t lo, hi;   // plane points, lo < hi
+    int8_t direction;  // +1 when the triangle runs lo -> hi
     uint8_t half;
 };
 
@@ -212,8 +214,8 @@ bool MeshSlicer::Cut::CheckMesh(SliceResult& result) const {
         return false;
     }
     if (vertexCount >= kNone) {
-        result.error = fmt::format("mesh slice: {} vertices is more than 32-bit indices address",
-                                   vertexCount);
+        result.error =
+            fmt::format("mesh slice: {} vertices is more than 32-bit indices address", vertexCount);
         return false;
     }
     if (mesh.subMeshes.empty() && mesh.indices.size() % 3 != 0) {
@@ -245,8 +247,8 @@ bool MeshSlicer::Cut::ClassifyVertices(SliceResult& result) {
         const glm::vec3& p = positions[v];
         double d = normal_.x * p.x + normal_.y * p.y + normal_.z * p.z - offset_;
         if (!std::isfinite(d)) {
-            result.error = fmt::format("mesh slice: vertex {} has a non-finite position ({}, {}, {})",
-                                       v, p.x, p.y, p.z);
+            result.error = fmt::format(
+                "mesh slice: vertex {} has a non-finite position ({}, {}, {})", v, p.x, p.y, p.z);
             return false;
         }
         distance_[v] = d;
@@ -429,7 +431,8 @@ void MeshSlicer::Cut::CollectOpenInPlaneEdges() {
              ++i) {
             balance[inPlaneEdges_[i].half] += inPlaneEdges_[i].direction;
         }
-        capEdgesAgree_ = capEdgesAgree_ && balance[0] + balance[1] == 0 && std::abs(balance[0]) <= 1;
+        capEdgesAgree_ =
+            capEdgesAgree_ && balance[0] + balance[1] == 0 && std::abs(balance[0]) <= 1;
         if (balance[kNegative] > 0) capEdges_[kNegative].push_back(CapEdge{hi, lo});
         if (balance[kNegative] < 0) capEdges_[kNegative].push_back(CapEdge{lo, hi});
         if (balance[kPositive] > 0) capEdges_[kPositive].push_back(CapEdge{lo, hi});
@@ -455,8 +458,7 @@ void MeshSlicer::Cut::BuildCaps(SliceResult& result) {
         capPoints_[i] = glm::dvec2(planePoints_[i].position[u], planePoints_[i].position[w]);
     }
 
-    const size_t firstIndex[2] = {out_[kNegative]->indices.size(),
-                                  out_[kPositive]->indices.size()};
+    const size_t firstIndex[2] = {out_[kNegative]->indices.size(), out_[kPositive]->indices.size()};
     capTriangles_.clear();
     CapStatus status = triangulator_.Triangulate(capPoints_, capEdges_[kNegative], capTriangles_);
     EmitCap(kNegative, false);
@@ -505,16 +507,17 @@ void MeshSlicer::Cut::PlaceCapTriangles(int half, size_t firstCapIndex, uint32_t
     std::rotate(mesh.indices.begin() + insertAt, mesh.indices.begin() + firstCapIndex,
                 mesh.indices.end());
     owner->indexCount += capCount;
-    for (auto later = owner.base(); later != subMeshes.end(); ++later) later->firstIndex += capCount;
+    for (auto later = owner.base(); later != subMeshes.end(); ++later)
+        later->firstIndex += capCount;
 }
 
 uint32_t MeshSlicer::Cut::PositionId(uint32_t vertex) {
     if (positionIdStamp_[vertex] == stamp_) return positionIdOf_[vertex];
     const glm::vec3& p = in_->positions[vertex];
     bool inserted = false;
-    uint32_t id = positionIds_.FindOrInsert(PositionKey{Bits(p.x), Bits(p.y), Bits(p.z)},
-                                            static_cast<uint32_t>(planePointOfPosition_.size()),
-                                            inserted);
+    uint32_t id =
+        positionIds_.FindOrInsert(PositionKey{Bits(p.x), Bits(p.y), Bits(p.z)},
+                                  static_cast<uint32_t>(planePointOfPosition_.size()), inserted);
     if (inserted) planePointOfPosition_.push_back(kNone);
     positionIdStamp_[vertex] = stamp_;
     positionIdOf_[vertex] = id;
@@ -559,7 +562,8 @@ uint32_t MeshSlicer::Cut::CutVariantOf(uint32_t a, uint32_t b) {
         variant.normal = length > 0.0f ? n / length : n;
     }
     if (!mesh.uvs.empty()) variant.uv = mesh.uvs[a] + (mesh.uvs[b] - mesh.uvs[a]) * tf;
-    if (!mesh.colors.empty()) variant.color = mesh.colors[a] + (mesh.colors[b] - mesh.colors[a]) * tf;
+    if (!mesh.colors.empty())
+        variant.color = mesh.colors[a] + (mesh.colors[b] - mesh.colors[a]) * tf;
     for (uint32_t c = planePoints_[point].firstVariant; c != kNone; c = variants_[c].next) {
         const CutVariant& other = variants_[c];
         if (other.normal == variant.normal && other.uv == variant.uv &&

@@ -56,8 +56,8 @@ struct SliceResult {
 // - Input: any MeshData (attribute arrays empty or as long as `positions`). Vertices are matched by
 //   position for the cut, so unwelded meshes (split normals or UV seams) cut without cracks.
 // - Each half keeps the input's attribute arrays (a mesh without normals gives halves without
-//   normals). Vertices made on cut edges interpolate position, normal (renormalised), UV and colour;
-//   triangles keep their winding. A vertex on the plane stays one vertex in each half.
+//   normals). Vertices made on cut edges interpolate position, normal (renormalised), UV and
+//   colour; triangles keep their winding. A vertex on the plane stays one vertex in each half.
 // - Sub-meshes: each half lists the input's sub-meshes that have triangles on its side, in input
 //   order with their material slots, then the caps in the sub-mesh of `capMaterialIndex` (added at
 //   the end unless the half already has one for that slot). Cap vertices have the plane normal

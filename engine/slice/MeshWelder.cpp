@@ -11,7 +11,9 @@ namespace engine {
 namespace {
 constexpr uint32_t kNone = 0xffffffffu;
 
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value + 0.0f); }  // -0 becomes +0
+uint32_t Bits(float value) {
+    return std::bit_cast<uint32_t>(value + 0.0f);
+}  // -0 becomes +0
 
 template <class Vec>
 uint64_t HashComponents(uint64_t hash, const Vec& v) {
@@ -59,7 +61,8 @@ size_t MeshWelder::Weld(MeshData& mesh) {
     kept_.clear();
     const size_t mask = capacity - 1;
 
-    // Vertices are numbered in order of first use so that the result does not depend on unused ones.
+    // Vertices are numbered in order of first use so that the result does not depend on unused
+    // ones.
     for (uint32_t& index : mesh.indices) {
         assert(index < vertexCount && "MeshWelder: index out of range");
         if (remap_[index] == kNone) {

@@ -26,13 +26,15 @@ std::vector<uint32_t> PointIds(const engine::MeshData& mesh) {
     std::map<PointKey, uint32_t> ids;
     std::vector<uint32_t> result(mesh.positions.size());
     for (size_t v = 0; v < mesh.positions.size(); ++v) {
-        result[v] = ids.emplace(KeyOf(mesh.positions[v]), static_cast<uint32_t>(ids.size()))
-                        .first->second;
+        result[v] =
+            ids.emplace(KeyOf(mesh.positions[v]), static_cast<uint32_t>(ids.size())).first->second;
     }
     return result;
 }
 
-uint64_t EdgeKey(uint32_t a, uint32_t b) { return uint64_t{a} << 32 | b; }
+uint64_t EdgeKey(uint32_t a, uint32_t b) {
+    return uint64_t{a} << 32 | b;
+}
 
 double TriangleArea(const engine::MeshData& mesh, uint32_t a, uint32_t b, uint32_t c) {
     glm::dvec3 p(mesh.positions[a]);
@@ -85,7 +87,8 @@ size_t DuplicateVertices(const engine::MeshData& mesh) {
     for (size_t v = 0; v < mesh.positions.size(); ++v) {
         std::vector<uint32_t> key;
         auto add = [&](const float* values, int count) {
-            for (int k = 0; k < count; ++k) key.push_back(std::bit_cast<uint32_t>(values[k] + 0.0f));
+            for (int k = 0; k < count; ++k)
+                key.push_back(std::bit_cast<uint32_t>(values[k] + 0.0f));
         };
         add(&mesh.positions[v].x, 3);
         if (!mesh.normals.empty()) add(&mesh.normals[v].x, 3);

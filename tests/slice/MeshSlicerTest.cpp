@@ -27,7 +27,9 @@ std::optional<size_t> CapSubMesh(const MeshData& half, const SliceResult& result
     return std::nullopt;
 }
 
-Plane Through(glm::vec3 normal, glm::vec3 point) { return Plane::FromNormalAndPoint(normal, point); }
+Plane Through(glm::vec3 normal, glm::vec3 point) {
+    return Plane::FromNormalAndPoint(normal, point);
+}
 
 struct TableCase {
     std::string name;
@@ -59,10 +61,14 @@ TEST(MeshSlicer, CutsClosedMeshesIntoClosedHalvesWithRightCaps) {
         {"box, through two opposite edges", &box, Through({1, -1, 0}, o), SliceStatus::Cut, 1, 1},
         {"box, through a row of vertices", &gridBox, Through(z, o), SliceStatus::Cut, 1, 1},
         {"box soup, through a row of vertices", &boxSoup, Through(y, o), SliceStatus::Cut, 1, 1},
-        {"box, face in the plane, box below", &gridBox, Through(x, x), SliceStatus::AllNegative, 0, 0},
-        {"box, face in the plane, box above", &gridBox, Through(x, -x), SliceStatus::AllPositive, 0, 0},
-        {"box, touching an edge", &box, Through({1, 1, 0}, {1, 1, 0}), SliceStatus::AllNegative, 0, 0},
-        {"box, touching a corner", &box, Through({1, 1, 1}, {1, 1, 1}), SliceStatus::AllNegative, 0, 0},
+        {"box, face in the plane, box below", &gridBox, Through(x, x), SliceStatus::AllNegative, 0,
+         0},
+        {"box, face in the plane, box above", &gridBox, Through(x, -x), SliceStatus::AllPositive, 0,
+         0},
+        {"box, touching an edge", &box, Through({1, 1, 0}, {1, 1, 0}), SliceStatus::AllNegative, 0,
+         0},
+        {"box, touching a corner", &box, Through({1, 1, 1}, {1, 1, 1}), SliceStatus::AllNegative, 0,
+         0},
         {"box, missing above", &box, Through(z, 3.0f * z), SliceStatus::AllNegative, 0, 0},
         {"box, missing below", &box, Through(z, -3.0f * z), SliceStatus::AllPositive, 0, 0},
         {"icosphere, through vertices", &icosphere, Through(z, o), SliceStatus::Cut, 1, 1},
@@ -75,17 +81,23 @@ TEST(MeshSlicer, CutsClosedMeshesIntoClosedHalvesWithRightCaps) {
         {"torus, in its ring plane (annulus)", &torus, Through(z, o), SliceStatus::Cut, 1, 0},
         {"torus, off centre (annulus)", &torus, Through(z, 0.2f * z), SliceStatus::Cut, 1, 0},
         {"torus, through its axis (two discs)", &torus, Through(x, o), SliceStatus::Cut, 2, 2},
-        {"torus, tilted through its hole", &torus, Through({0.1f, 0.05f, 1}, o), SliceStatus::Cut, 1, 0},
-        {"torus, steeply through its hole", &torus, Through({0.4f, 0.1f, 1}, o), SliceStatus::Cut, 2, 2},
+        {"torus, tilted through its hole", &torus, Through({0.1f, 0.05f, 1}, o), SliceStatus::Cut,
+         1, 0},
+        {"torus, steeply through its hole", &torus, Through({0.4f, 0.1f, 1}, o), SliceStatus::Cut,
+         2, 2},
         {"torus, touching its top", &torus, Through(z, 0.5f * z), SliceStatus::AllNegative, 0, 0},
         {"cylinder, through its axis", &cylinder, Through(x, o), SliceStatus::Cut, 1, 1},
-        {"cylinder, across a ring of vertices", &ringedCylinder, Through(z, o), SliceStatus::Cut, 1, 1},
+        {"cylinder, across a ring of vertices", &ringedCylinder, Through(z, o), SliceStatus::Cut, 1,
+         1},
         {"L prism, across (concave cap)", &lPrism, Through(z, o), SliceStatus::Cut, 1, 1},
         {"L prism, along its inner step", &lPrism, Through(y, o), SliceStatus::Cut, 1, 1},
-        {"block with hole, across (cap with a hole)", &block, Through(z, o), SliceStatus::Cut, 1, 0},
+        {"block with hole, across (cap with a hole)", &block, Through(z, o), SliceStatus::Cut, 1,
+         0},
         {"block with hole, through the hole", &block, Through(x, o), SliceStatus::Cut, 2, 2},
-        {"block with hole, oblique", &block, Through({0.2f, 0.1f, 1}, 0.05f * z), SliceStatus::Cut, 1, 0},
-        {"block with hole, along an inner wall", &block, Through(x, 0.5f * x), SliceStatus::Cut, 2, 2},
+        {"block with hole, oblique", &block, Through({0.2f, 0.1f, 1}, 0.05f * z), SliceStatus::Cut,
+         1, 0},
+        {"block with hole, along an inner wall", &block, Through(x, 0.5f * x), SliceStatus::Cut, 2,
+         2},
     };
 
     engine::MeshSlicer slicer;
@@ -117,7 +129,8 @@ TEST(MeshSlicer, CapAreasMatchTheCrossSections) {
     };
     const std::vector<AreaCase> cases = {
         {"L prism across", MakeLPrism(1.0f, 2.0f), Plane{{0, 0, 1}, 0.3f}, 3.0},
-        {"block with hole across", MakeBlockWithHole(1.0f, 0.5f, 1.0f), Plane{{0, 0, 1}, 0.1f}, 3.0},
+        {"block with hole across", MakeBlockWithHole(1.0f, 0.5f, 1.0f), Plane{{0, 0, 1}, 0.1f},
+         3.0},
         {"block with hole along an inner wall", MakeBlockWithHole(1.0f, 0.5f, 1.0f),
          Plane{{1, 0, 0}, 0.5f}, 1.0},
         {"box diagonally", MakeBox(glm::vec3(2.0f), 2), Plane::FromNormalAndDistance({1, 1, 0}, 0),
@@ -153,7 +166,8 @@ TEST(MeshSlicer, NewVerticesInterpolateNormalUvAndColour) {
             size_t cap = *CapSubMesh(*half, result);
             std::vector<bool> onCap(half->VertexCount(), false);
             const engine::SubMesh& capRange = half->subMeshes[cap];
-            for (uint32_t i = capRange.firstIndex; i < capRange.firstIndex + capRange.indexCount; ++i) {
+            for (uint32_t i = capRange.firstIndex; i < capRange.firstIndex + capRange.indexCount;
+                 ++i) {
                 onCap[half->indices[i]] = true;
             }
             for (size_t v = 0; v < half->VertexCount(); ++v) {
@@ -161,7 +175,8 @@ TEST(MeshSlicer, NewVerticesInterpolateNormalUvAndColour) {
                 glm::vec3 p = half->positions[v];
                 glm::vec3 n = half->normals[v];
                 EXPECT_LT(glm::length(half->uvs[v] - BoxFaceUv(p, n)), 1e-5f) << "vertex " << v;
-                EXPECT_LT(glm::length(half->colors[v] - SliceTestColor(p)), 1e-5f) << "vertex " << v;
+                EXPECT_LT(glm::length(half->colors[v] - SliceTestColor(p)), 1e-5f)
+                    << "vertex " << v;
                 EXPECT_NEAR(glm::length(n), 1.0f, 1e-6f);
             }
         }
@@ -339,29 +354,42 @@ TEST(MeshSlicer, RejectsBadInputWithAMessageAndEmptyHalves) {
         change(mesh);
         cases.push_back({std::move(name), std::move(mesh), plane, std::move(message)});
     };
-    add("index out of range", [](MeshData& m) { m.indices[7] = 999; },
+    add(
+        "index out of range", [](MeshData& m) { m.indices[7] = 999; },
         "index 7 (corner 1 of triangle 2) is 999");
-    add("short normals", [](MeshData& m) { m.normals.pop_back(); }, "normals has 23 entries");
-    add("long colours", [](MeshData& m) { m.colors.push_back({}); }, "colors has 25 entries");
-    add("non-finite position", [](MeshData& m) { m.positions[3].y = NAN; },
+    add(
+        "short normals", [](MeshData& m) { m.normals.pop_back(); }, "normals has 23 entries");
+    add(
+        "long colours", [](MeshData& m) { m.colors.push_back({}); }, "colors has 25 entries");
+    add(
+        "non-finite position", [](MeshData& m) { m.positions[3].y = NAN; },
         "vertex 3 has a non-finite position");
-    add("partial triangle", [](MeshData& m) { m.indices.pop_back(); }, "not a whole number");
-    add("sub-mesh past the end", [](MeshData& m) { m.subMeshes = {{0, 30, 0}, {30, 9, 1}}; },
+    add(
+        "partial triangle", [](MeshData& m) { m.indices.pop_back(); }, "not a whole number");
+    add(
+        "sub-mesh past the end",
+        [](MeshData& m) {
+            m.subMeshes = {{0, 30, 0}, {30, 9, 1}};
+        },
         "sub-mesh 1 (first index 30, 9 indices)");
-    add("zero plane normal", [](MeshData&) {}, "non-zero normal", Plane{glm::vec3(0.0f), 0.0f});
-    add("infinite plane", [](MeshData&) {}, "finite distance", Plane{{0, 1, 0}, INFINITY});
+    add(
+        "zero plane normal", [](MeshData&) {}, "non-zero normal", Plane{glm::vec3(0.0f), 0.0f});
+    add(
+        "infinite plane", [](MeshData&) {}, "finite distance", Plane{{0, 1, 0}, INFINITY});
 
     engine::MeshSlicer slicer;
     for (const BadCase& c : cases) {
         MeshData negative = box, positive = box;
         SliceResult result = slicer.Slice(c.mesh, c.plane, negative, positive);
         EXPECT_EQ(result.status, SliceStatus::InvalidInput) << c.name;
-        EXPECT_NE(result.error.find(c.message), std::string::npos) << c.name << ": " << result.error;
+        EXPECT_NE(result.error.find(c.message), std::string::npos)
+            << c.name << ": " << result.error;
         EXPECT_TRUE(negative.Empty() && negative.positions.empty()) << c.name;
         EXPECT_TRUE(positive.Empty() && positive.positions.empty()) << c.name;
     }
     MeshData negative, positive;
-    EXPECT_EQ(slicer.Slice(MeshData{}, Plane{}, negative, positive).status, SliceStatus::EmptyInput);
+    EXPECT_EQ(slicer.Slice(MeshData{}, Plane{}, negative, positive).status,
+              SliceStatus::EmptyInput);
 }
 
 // Not closed 2-manifolds: the cut still completes, closes what can be closed and says the cap is

@@ -80,9 +80,9 @@ engine::MeshData MakeBox(glm::vec3 size, int subdivisions) {
 
 engine::MeshData MakeIcosphere(float radius, int subdivisions) {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    std::vector<glm::vec3> points = {{-1, t, 0}, {1, t, 0},   {-1, -t, 0}, {1, -t, 0},
-                                     {0, -1, t}, {0, 1, t},   {0, -1, -t}, {0, 1, -t},
-                                     {t, 0, -1}, {t, 0, 1},   {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<glm::vec3> points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
+                                     {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
+                                     {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
     for (glm::vec3& p : points) p = glm::normalize(p);
     std::vector<glm::uvec3> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                                      {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
@@ -245,10 +245,10 @@ engine::MeshData MakeBlockWithHole(float o, float i, float depth) {
     std::vector<glm::vec2> outer = {{-o, -o}, {o, -o}, {o, o}, {-o, o}};
     std::vector<glm::vec2> hole = {{-i, -i}, {-i, i}, {i, i}, {i, -i}};  // clockwise
     // Points 4..7 are the hole's corners (-i,-i), (-i,i), (i,i), (i,-i).
-    return Extrude({outer, hole},
-                   {{0, 1, 7}, {0, 7, 4}, {1, 2, 6}, {1, 6, 7}, {2, 3, 5}, {2, 5, 6}, {3, 0, 4},
-                    {3, 4, 5}},
-                   depth);
+    return Extrude(
+        {outer, hole},
+        {{0, 1, 7}, {0, 7, 4}, {1, 2, 6}, {1, 6, 7}, {2, 3, 5}, {2, 5, 6}, {3, 0, 4}, {3, 4, 5}},
+        depth);
 }
 
 engine::MeshData Unwelded(const engine::MeshData& mesh) {
@@ -278,7 +278,8 @@ engine::MeshData Combined(const engine::MeshData& a, const engine::MeshData& b) 
 
 engine::MeshData Translated(engine::MeshData mesh, glm::vec3 offset) {
     for (glm::vec3& p : mesh.positions) p += offset;
-    for (size_t v = 0; v < mesh.colors.size(); ++v) mesh.colors[v] = SliceTestColor(mesh.positions[v]);
+    for (size_t v = 0; v < mesh.colors.size(); ++v)
+        mesh.colors[v] = SliceTestColor(mesh.positions[v]);
     return mesh;
 }
 
