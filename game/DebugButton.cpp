@@ -1,0 +1,17 @@
+#include "game/DebugButton.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+void DrawDebugButton(const std::string& label) {
+    // The engine's debug overlay draws it; until then the label is all there is to show.
+    (void)label;
+}
+
+std::string DemangledName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
