@@ -1,7 +1,9 @@
 #include "app/EngineSetup.h"
 
 #include "app/RunContext.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/World.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace bladeline {
 
@@ -11,6 +13,8 @@ void InstallEngineSystems(engine::World& world, const Options& options, RunConte
     (void)context;
     // Modules add their systems here, in frame order: input, physics, navigation, animation,
     // tweens, camera, interface, audio, drawing.
+    world.AddSystem<engine::AnimationSystem>(world);
+    world.AddSystem<engine::TweenSystem>(world);
 }
 
 }  // namespace bladeline
