@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/tween/TransformTweener.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 #include "tests/support/TestWorld.h"
@@ -254,6 +255,28 @@ TEST(TweenTest, CallbacksMayStartAndKillTweens) {
     // A handle outliving its tween is harmless.
     second.SetEase(Ease::OutBounce).Kill();
     EXPECT_EQ(second.Elapsed(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TweenTest, TransformTweenerFromASceneFileBobsAndStopsWhenDisabled) {
+    TweenWorld tw;
+    ASSERT_TRUE(tw.LoadSceneText(
+        R"({"objects": [{"id": 1, "name": "Coin", "position": [0, 1, 0], "components": [
+        {"type": "TransformTweener", "kind": "MoveBy", "value": [0, 2, 0], "duration": 1, "ease": "Linear",
+         "loops": -1, "loopType": "Yoyo"}]}]})"));
+    auto* tweener = tw.World().FindFirst<engine::TransformTweener>();
+    Transform& coin = tweener->GetTransform();
+    tw.Step(2);
+    EXPECT_FLOAT_EQ(coin.LocalPosition().y, 2);
+    tw.Step(3);  // 1.25 s: on the way back down
+    EXPECT_FLOAT_EQ(coin.LocalPosition().y, 2.5f);
+    tweener->SetEnabled(false);
+    tw.Step(2);
+    EXPECT_FLOAT_EQ(coin.LocalPosition().y, 2.5f);
+    EXPECT_FALSE(tweener->IsPlaying());
 }
 
 }  // namespace
