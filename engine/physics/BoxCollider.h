@@ -1,0 +1,18 @@
+#pragma once
+// BoxCollider: a box of `size` (metres, the full extents along the object's local axes)
+// around `center`, scaled with the object.
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class BoxCollider : public Collider {
+public:
+    glm::vec3 size{1.0f};
+
+    ColliderShape Shape() const override { return ColliderShape::Box; }
+    void SetSize(const glm::vec3& s);
+    void AppendWorldTriangles(std::vector<glm::vec3>& out) const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// Engine-internal: turns the manifolds of a step into enter/stay/exit events per pair of
+// colliders and calls the behaviours after the step (see PhysicsSystem.h for the rules).
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsDebugData.h"
+
+namespace engine {
+class Behaviour;
+class Collider;
+}  // namespace engine
+
+namespace engine::physics_detail {
+
+class PhysicsWorld;
+struct ColliderState;
+
+class ContactTracker {
+public:
+    explicit ContactTracker(PhysicsWorld& world) : _world(world) {}
+
+    // After a step: compares the touching pairs with those of the last step and queues events.
+    void Collect();
+    // Calls the queued events' behaviours (after the step).
+    void Dispatch();
+    // A collider leaves the world: the exits of its pairs, at once or after the running callback.
+    void ColliderLeaving(ColliderState& c);
+
+    size_t TouchingCount() const { return _touching.size(); }
+    void AppendDebugContacts(PhysicsDebugData& out) const;
+
+private:
+    static constexpr int kMaxPoints = 4;
+    struct Pair {
+        Ref<Collider> a, b;  // a has the smaller instance id
+        Ref<SceneObject> bodyObjectA,
+            bodyObjectB;  // the bodies' objects when they differ from the colliders'
+        int idA = 0, idB = 0;
+        bool trigger = false;
+        int count = 0;
+        std::array<ContactPoint, kMaxPoints> points;  // normals from b towards a
+        glm::vec3 relativeVelocity{0.0f};             // a's minus b's
+    };
+    enum class Kind { Enter, Stay, Exit };
+    struct Event {
+        Kind kind;
+        Pair pair;
+    };
+
+    void AddManifold(int index);
+    void Deliver(const Event& e);
+    void DeliverSide(const Event& e, bool sideA);
+    void TraceEvent(const Event& e) const;
+
+    PhysicsWorld& _world;
+    std::unordered_map<uint64_t, Pair> _touching;
+    std::unordered_map<uint64_t, Pair> _fresh;
+    std::vector<Event> _queue;
+    bool _dispatching = false;
+    std::vector<Ref<Behaviour>> _receivers;
+};
+
+}  // namespace engine::physics_detail
