@@ -3,6 +3,8 @@
 #include "app/RunContext.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace bladeline {
@@ -13,8 +15,10 @@ void InstallEngineSystems(engine::World& world, const Options& options, RunConte
     (void)context;
     // Modules add their systems here, in frame order: input, physics, navigation, animation,
     // tweens, camera, interface, audio, drawing.
+    world.AddSystem<engine::InputSystem>(world);
     world.AddSystem<engine::AnimationSystem>(world);
     world.AddSystem<engine::TweenSystem>(world);
+    world.AddSystem<engine::RenderSystem>(world);
 }
 
 }  // namespace bladeline

@@ -8,6 +8,7 @@
 
 #include "app/EngineSetup.h"
 #include "app/RunContext.h"
+#include "app/WindowPlatform.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReplayFile.h"
 #include "engine/core/Scene.h"
@@ -76,6 +77,11 @@ int RunGame(const Options& options, bool windowed) {
     RunContext context;
     context.windowed = windowed;
     InstallEngineSystems(world, options, context);
+    WindowPlatform platform;
+    if (std::string error; !platform.Start(world, options, windowed, context, error)) {
+        std::fprintf(stderr, "bladeline: %s\n", error.c_str());
+        return 1;
+    }
 
     const std::string firstScene = options.scenePath.empty() ? scenes.PathForBuildIndex(0) : options.scenePath;
     if (!scenes.LoadNow(firstScene, options.scenePath.empty() ? 0 : -1)) return ContentFailure(*scenes.LastError());
@@ -98,6 +104,10 @@ int RunGame(const Options& options, bool windowed) {
     if (!options.headless || options.verbose)
         std::fprintf(stderr, "bladeline: ran %ld frames (%.2f s of game time)%s\n", frame,
                      world.GetTime().ScaledTime(), context.summary.c_str());
+    if (!platform.Error().empty()) {
+        std::fprintf(stderr, "bladeline: %s\n", platform.Error().c_str());
+        return 1;
+    }
     return 0;
 }
 

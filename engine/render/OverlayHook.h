@@ -10,7 +10,7 @@
 namespace engine {
 
 struct OverlayFrame {
-    int width = 0;    // drawable size in pixels
+    int width = 0;  // drawable size in pixels
     int height = 0;
     bool hasGl = false;
 };

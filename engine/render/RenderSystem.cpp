@@ -1,0 +1,63 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/OverlayHook.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
+#include "engine/render/detail/GlRenderer.h"
+#include "engine/render/detail/LiveList.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(World& world) : _world(world) {}
+
+RenderSystem::~RenderSystem() {
+    _gl.reset();  // GL objects go while the window's context still exists
+    _window.reset();
+}
+
+bool RenderSystem::AttachWindow(std::unique_ptr<Window> window, std::string& error) {
+    _gl.reset();
+    _window = std::move(window);
+    if (!_window) return true;
+    auto gl = std::make_unique<detail::GlRenderer>(*_window);
+    if (!gl->InitError().empty()) {
+        error = "cannot set up drawing (" + _window->GlDescription() + "): " + gl->InitError();
+        gl.reset();
+        _window.reset();
+        return false;
+    }
+    _gl = std::move(gl);
+    Log::Info("drawing with " + _window->GlDescription());
+    return true;
+}
+
+void RenderSystem::OnAfterLateUpdate() {
+    const float dt = _world.GetTime().DeltaTimeValue();
+    // Copy: an effect's step cannot change the list, but keep the walk independent of it.
+    for (ParticleEffect* effect : detail::LiveList<ParticleEffect>::In(_world)) effect->Step(dt);
+}
+
+void RenderSystem::OnDraw() {
+    const bool drawing = _gl && _window && !_window->IsMinimized();
+    if (!drawing) {
+        OverlayHook::RunAll(OverlayFrame{Screen::Width(), Screen::Height(), false});
+        return;
+    }
+    int width = 0, height = 0;
+    _window->DrawableSize(width, height);
+    const detail::RenderStats s = _gl->DrawScene(_world, width, height);
+    _stats = Stats{s.drawCalls, s.meshes, s.particles, s.sprites};
+    OverlayHook::RunAll(OverlayFrame{width, height, true});
+    const long frame = _world.GetTime().FrameCount();
+    if (_captureEveryFrame || frame == _captureFrame) {
+        _captured = _gl->ReadBackBuffer(width, height);
+        _capturedFrame = frame;
+    }
+    _window->SwapBuffers();
+}
+
+}  // namespace engine

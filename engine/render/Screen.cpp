@@ -1,0 +1,22 @@
+#include "engine/render/Screen.h"
+
+namespace engine {
+namespace {
+int g_width = Screen::kDefaultWidth;
+int g_height = Screen::kDefaultHeight;
+}  // namespace
+
+int Screen::Width() {
+    return g_width;
+}
+int Screen::Height() {
+    return g_height;
+}
+
+void Screen::SetSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    g_width = width;
+    g_height = height;
+}
+
+}  // namespace engine
