@@ -12,8 +12,8 @@
 // the contacts; after the step it calls the contact callbacks (Behaviour.h) of the objects
 // involved, and of the bodies' objects when a collider sits on a child. Callbacks may
 // destroy, deactivate or disable anything. Exits caused by disabling, deactivating or
-// destroying a shape are delivered at once by the call that did it, or, when that call comes
-// from a contact callback, right after that callback returns.
+// destroying a shape are delivered at once, inside the call that did it (also when a contact
+// callback made it), while the leaving shape still exists.
 //
 // Which pairs report: any pair with a dynamic body; a kinematic body with static or kinematic
 // shapes (a kinematic blade touching a body); a trigger with anything but a static shape.

@@ -116,14 +116,8 @@ void ContactTracker::ColliderLeaving(ColliderState& c) {
             ++it;
         }
     }
-    if (exits.empty()) return;
-    if (_dispatching) {
-        _queue.insert(_queue.end(), exits.begin(), exits.end());
-        return;
-    }
-    _dispatching = true;
+    // At once, while the leaving shape still exists (also inside another callback).
     for (const Event& e : exits) Deliver(e);
-    _dispatching = false;
 }
 
 void ContactTracker::Dispatch() {

@@ -30,7 +30,7 @@ public:
     void Collect();
     // Calls the queued events' behaviours (after the step).
     void Dispatch();
-    // A collider leaves the world: the exits of its pairs, at once or after the running callback.
+    // A collider leaves the world: the exits of its pairs, at once.
     void ColliderLeaving(ColliderState& c);
 
     size_t TouchingCount() const { return _touching.size(); }
