@@ -2,9 +2,12 @@
 
 #include "app/RunContext.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/ServicesSystem.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace bladeline {
@@ -18,6 +21,10 @@ void InstallEngineSystems(engine::World& world, const Options& options, RunConte
     world.AddSystem<engine::InputSystem>(world);
     world.AddSystem<engine::AnimationSystem>(world);
     world.AddSystem<engine::TweenSystem>(world);
+    world.AddSystem<engine::CameraSystem>(world);
+    world.AddSystem<engine::ServicesSystem>(
+        world, engine::ServicesConfig::Desktop(options.ads, options.dataDir, options.contentDir + "/config/ads.json"));
+    world.AddSystem<engine::AudioSystem>(world, context.windowed);
     world.AddSystem<engine::RenderSystem>(world);
 }
 
