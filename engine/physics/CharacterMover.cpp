@@ -24,6 +24,7 @@ using physics_detail::PhysicsWorld;
 constexpr int kSlideIterations = 4;
 constexpr int kRecoverIterations = 3;
 constexpr float kTiny = 1e-5f;
+constexpr float kEdgeProbe = 0.01f;  // metres past an edge where the ground is looked for
 const glm::vec3 kUp(0, 1, 0);
 
 struct PendingHit {
@@ -104,6 +105,20 @@ public:
 
     float Skin() const { return _skin; }
 
+    // A rounded bottom touching an edge sees a steep normal; what counts is the surface just
+    // past the edge. Looks straight down there, within `reach` below the capsule's bottom.
+    bool StandsOnEdge(const PhysicsWorld::SweepHit& hit, const glm::vec3& axis, float bottom,
+                      float reach, float highest) {
+        glm::vec3 out = hit.point - axis;
+        out.y = 0;
+        if (glm::length(out) < kTiny) return false;
+        const glm::vec3 at = hit.point + glm::normalize(out) * kEdgeProbe;
+        const glm::vec3 from(at.x, bottom + reach, at.z);
+        const PhysicsWorld::SweepHit below =
+            _world.RayForMover(_self, from, from - kUp * (2 * reach + kEdgeProbe));
+        return below.collider && Walkable(below.normal) && below.point.y <= highest + _skin;
+    }
+
 private:
     PhysicsWorld& _world;
     ColliderState& _self;
@@ -176,7 +191,11 @@ uint32_t CharacterMover::Move(const glm::vec3& motion) {
     if (ground.collider) {
         const float reach = ground.fraction * probe;
         const float drop = std::max(0.0f, reach - run.Skin());
-        if (run.Walkable(ground.normal)) {
+        const float bottom = above.y - WorldHeight() * 0.5f - ground.fraction * probe;
+        const bool edge = !run.Walkable(ground.normal) && ground.normal.y > 0 &&
+                          run.StandsOnEdge(ground, above - kUp * (ground.fraction * probe), bottom,
+                                           stepOffset, start.y - WorldHeight() * 0.5f + stepOffset);
+        if (run.Walkable(ground.normal) || edge) {
             run.pos = above - kUp * drop;
             run.grounded = true;
             run.flags |= MoveBelow;

@@ -278,8 +278,14 @@ void RigidBody::AddExplosionForce(float strength, const glm::vec3& center, float
     btVector3 lo, hi;
     s->rb->getAabb(lo, hi);
     const glm::vec3 nearest = glm::clamp(center, ToGlm(lo), ToGlm(hi));
-    const glm::vec3 push = ExplosionPush(strength, center, radius, upwardsModifier, nearest);
+    glm::vec3 push = ExplosionPush(strength, center, radius, upwardsModifier, nearest);
     if (push == glm::vec3(0.0f)) return;
+    // From inside the bounds the push points from the centre through the centre of mass.
+    if (glm::length(nearest - center) < 1e-4f) {
+        const glm::vec3 com = ToGlm(s->rb->getCenterOfMassPosition());
+        const glm::vec3 dir = com - (center - glm::vec3(0, upwardsModifier, 0));
+        if (glm::length(dir) > 1e-6f) push = glm::normalize(dir) * glm::length(push);
+    }
     AddForceAtPosition(push, nearest, mode);
 }
 

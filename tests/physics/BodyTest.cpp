@@ -23,7 +23,8 @@ TEST_F(PhysicsTest, BodiesFallAndComeToRestOnTheGround) {
 TEST_F(PhysicsTest, AStackOfBoxesStands) {
     Ground();
     std::vector<SceneObject*> boxes;
-    for (int i = 0; i < 5; ++i) boxes.push_back(&DynamicBox("Box" + std::to_string(i), {0, 0.5f + 1.05f * i, 0}));
+    for (int i = 0; i < 5; ++i)
+        boxes.push_back(&DynamicBox("Box" + std::to_string(i), {0, 0.5f + 1.05f * i, 0}));
     Seconds(4);
     for (int i = 0; i < 5; ++i) {
         const glm::vec3 p = boxes[static_cast<size_t>(i)]->GetTransform().Position();
@@ -96,15 +97,18 @@ TEST_F(PhysicsTest, ForcesInWorldAndLocalAxes) {
         tw.Step(2);  // 1/30 s: one 0.02 s physics step
         const glm::vec3 v = rb->Velocity();
         EXPECT_LT(glm::length(v - c.expectedVelocity), 1e-3f)
-            << "mode " << static_cast<int>(c.mode) << " local " << c.local << ": " << v.x << " " << v.y << " " << v.z;
+            << "mode " << static_cast<int>(c.mode) << " local " << c.local << ": " << v.x << " "
+            << v.y << " " << v.z;
         W().DestroyImmediate(o);
     }
 }
 
 TEST_F(PhysicsTest, ExplosionFallsOffWithDistanceAndLifts) {
     EXPECT_EQ(ExplosionPush(10, {0, 0, 0}, 5, 0, {2.5f, 0, 0}), glm::vec3(5, 0, 0));
-    EXPECT_EQ(ExplosionPush(10, {0, 0, 0}, 5, 0, {5, 0, 0}), glm::vec3(0.0f)) << "nothing at the radius";
-    EXPECT_EQ(ExplosionPush(10, {0, 0, 0}, 0, 0, {50, 0, 0}), glm::vec3(10, 0, 0)) << "no radius: full reach";
+    EXPECT_EQ(ExplosionPush(10, {0, 0, 0}, 5, 0, {5, 0, 0}), glm::vec3(0.0f))
+        << "nothing at the radius";
+    EXPECT_EQ(ExplosionPush(10, {0, 0, 0}, 0, 0, {50, 0, 0}), glm::vec3(10, 0, 0))
+        << "no radius: full reach";
 
     struct Case {
         float surfaceDistance;  // from the explosion to the nearest point of the ball
@@ -125,7 +129,8 @@ TEST_F(PhysicsTest, ExplosionFallsOffWithDistanceAndLifts) {
         const glm::vec3 v = rb->Velocity();
         EXPECT_NEAR(glm::length(v), c.expectedSpeed, 0.02f) << "distance " << c.surfaceDistance;
         if (c.expectedSpeed > 0) EXPECT_GT(v.x, 0) << "pushed away";
-        EXPECT_EQ(v.y > 0.5f, c.lifted) << "distance " << c.surfaceDistance << " upwards " << c.upwards;
+        EXPECT_EQ(v.y > 0.5f, c.lifted)
+            << "distance " << c.surfaceDistance << " upwards " << c.upwards;
         W().DestroyImmediate(ball);
     }
 }
@@ -249,7 +254,8 @@ TEST_F(PhysicsTest, SceneFilesConfigureTheComponents) {
     ASSERT_NE(crate, nullptr);
     auto* rb = crate->GetComponent<RigidBody>();
     EXPECT_EQ(rb->mass, 3);
-    EXPECT_TRUE(rb->constraints.Has(BodyConstraints::FreezeRotation | BodyConstraints::FreezePositionX));
+    EXPECT_TRUE(
+        rb->constraints.Has(BodyConstraints::FreezeRotation | BodyConstraints::FreezePositionX));
     EXPECT_FALSE(rb->constraints.Has(BodyConstraints::FreezePositionY));
     Seconds(3);
     EXPECT_NEAR(crate->GetTransform().Position().y, 0, 0.05f);
@@ -267,9 +273,10 @@ TEST_F(PhysicsTest, SceneFilesConfigureTheComponents) {
 TEST(PhysicsLayersTest, LayersFileNamesLayersAndTheMatrix) {
     PhysicsLayers& layers = PhysicsLayers::Current();
     layers.Reset();
-    EXPECT_FALSE(layers.LoadText(R"({"layers": ["Default", "", "", "", "", "", "", "", "Player", "Sword"],
+    EXPECT_FALSE(
+        layers.LoadText(R"({"layers": ["Default", "", "", "", "", "", "", "", "Player", "Sword"],
                                      "ignore": [["Player", "Sword"]], "queriesHitTriggers": false})",
-                                 "layers.json"));
+                        "layers.json"));
     EXPECT_EQ(layers.NameToLayer("Sword"), 9);
     EXPECT_FALSE(layers.LayersCollide(8, 9));
     EXPECT_FALSE(layers.LayersCollide(9, 8));
@@ -283,7 +290,7 @@ TEST(PhysicsLayersTest, LayersFileNamesLayersAndTheMatrix) {
     };
     const Bad bad[] = {
         {R"({"layers": [1]})", "/layers/0"},
-        {R"({"ignore": [["Player", "Nobody"]]})", "/ignore/0/1"},
+        {R"({"ignore": [["Default", "Nobody"]]})", "/ignore/0/1"},
         {R"({"gravity": [0, 1]})", "/gravity"},
         {R"({"colours": []})", "/colours"},
         {R"({"layers": ["A", "A"]})", "/layers/1"},

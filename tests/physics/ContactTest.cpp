@@ -18,10 +18,18 @@ private:
     void Act(SceneObject& other) {
         ++calls;
         switch (how) {
-            case How::Destroy: other.GetWorld().Destroy(other); break;
-            case How::DestroyImmediate: other.GetWorld().DestroyImmediate(other); break;
-            case How::Deactivate: other.SetActive(false); break;
-            case How::DeactivateSelf: GetObject().SetActive(false); break;
+            case How::Destroy:
+                other.GetWorld().Destroy(other);
+                break;
+            case How::DestroyImmediate:
+                other.GetWorld().DestroyImmediate(other);
+                break;
+            case How::Deactivate:
+                other.SetActive(false);
+                break;
+            case How::DeactivateSelf:
+                GetObject().SetActive(false);
+                break;
         }
     }
 };
@@ -84,7 +92,8 @@ TEST_F(PhysicsTest, LeavingTheWorldInsideATriggerGivesItsExit) {
     };
     const Case cases[] = {
         {"deactivate", [](World&, SceneObject& o) { o.SetActive(false); }, true},
-        {"disable collider", [](World&, SceneObject& o) { o.GetComponent<SphereCollider>()->SetEnabled(false); }, true},
+        {"disable collider",
+         [](World&, SceneObject& o) { o.GetComponent<SphereCollider>()->SetEnabled(false); }, true},
         {"destroy", [](World& w, SceneObject& o) { w.Destroy(o); }, false},
     };
     for (const Case& c : cases) {
@@ -117,9 +126,11 @@ TEST_F(PhysicsTest, HandlersMayDestroyOrDeactivateAnything) {
         SceneObject& zone = TriggerBox("Zone", {0, 1, 0}, {10, 0.5f, 10});
         zone.AddComponent<Destroyer>()->how = how;
         std::vector<Ref<SceneObject>> balls;
-        for (int i = 0; i < 6; ++i) balls.emplace_back(&DynamicSphere("Ball", {i * 1.2f - 3, 0.3f, 0}, 0.25f));
+        for (int i = 0; i < 6; ++i)
+            balls.emplace_back(&DynamicSphere("Ball", {i * 1.2f - 3, 0.3f, 0}, 0.25f));
         Seconds(1);
-        EXPECT_GE(destroyer->calls + zone.GetComponent<Destroyer>()->calls, 1) << static_cast<int>(how);
+        EXPECT_GE(destroyer->calls + zone.GetComponent<Destroyer>()->calls, 1)
+            << static_cast<int>(how);
         (void)log;
         W().DestroyImmediate(zone);
         for (auto& b : balls)

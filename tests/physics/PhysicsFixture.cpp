@@ -19,20 +19,23 @@ SceneObject& PhysicsTest::Ground(float size, const std::string& name) {
     return StaticBox(name, {0, -0.5f, 0}, {size, 1, size});
 }
 
-SceneObject& PhysicsTest::StaticBox(const std::string& name, const glm::vec3& pos, const glm::vec3& size) {
+SceneObject& PhysicsTest::StaticBox(const std::string& name, const glm::vec3& pos,
+                                    const glm::vec3& size) {
     SceneObject& o = tw.Create(name);
     o.GetTransform().SetPosition(pos);
     o.AddComponent<BoxCollider>()->SetSize(size);
     return o;
 }
 
-SceneObject& PhysicsTest::DynamicBox(const std::string& name, const glm::vec3& pos, const glm::vec3& size, float mass) {
+SceneObject& PhysicsTest::DynamicBox(const std::string& name, const glm::vec3& pos,
+                                     const glm::vec3& size, float mass) {
     SceneObject& o = StaticBox(name, pos, size);
     o.AddComponent<RigidBody>()->SetMass(mass);
     return o;
 }
 
-SceneObject& PhysicsTest::DynamicSphere(const std::string& name, const glm::vec3& pos, float radius, float mass) {
+SceneObject& PhysicsTest::DynamicSphere(const std::string& name, const glm::vec3& pos, float radius,
+                                        float mass) {
     SceneObject& o = tw.Create(name);
     o.GetTransform().SetPosition(pos);
     o.AddComponent<SphereCollider>()->SetRadius(radius);
@@ -40,7 +43,8 @@ SceneObject& PhysicsTest::DynamicSphere(const std::string& name, const glm::vec3
     return o;
 }
 
-SceneObject& PhysicsTest::TriggerBox(const std::string& name, const glm::vec3& pos, const glm::vec3& size) {
+SceneObject& PhysicsTest::TriggerBox(const std::string& name, const glm::vec3& pos,
+                                     const glm::vec3& size) {
     SceneObject& o = StaticBox(name, pos, size);
     o.GetComponent<BoxCollider>()->SetTrigger(true);
     return o;

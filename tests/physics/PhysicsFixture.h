@@ -34,11 +34,15 @@ public:
         if (recordStay) Note("stay", c);
     }
     void OnCollisionExit(const engine::Collision& c) override { Note("exit", c); }
-    void OnTriggerEnter(engine::Collider& other) override { log.push_back("trigger_enter:" + other.Name()); }
+    void OnTriggerEnter(engine::Collider& other) override {
+        log.push_back("trigger_enter:" + other.Name());
+    }
     void OnTriggerStay(engine::Collider& other) override {
         if (recordStay) log.push_back("trigger_stay:" + other.Name());
     }
-    void OnTriggerExit(engine::Collider& other) override { log.push_back("trigger_exit:" + other.Name()); }
+    void OnTriggerExit(engine::Collider& other) override {
+        log.push_back("trigger_exit:" + other.Name());
+    }
     void OnControllerHit(const engine::ControllerHit& hit) override {
         hits.push_back(hit);
         log.push_back("hit:" + hit.collider->Name());
@@ -60,12 +64,14 @@ protected:
     void Seconds(float s) { tw.Step(static_cast<int>(s * 60.0f + 0.5f)); }
 
     engine::SceneObject& Ground(float size = 40, const std::string& name = "Ground");
-    engine::SceneObject& StaticBox(const std::string& name, const glm::vec3& pos, const glm::vec3& size);
-    engine::SceneObject& DynamicBox(const std::string& name, const glm::vec3& pos, const glm::vec3& size = glm::vec3(1),
-                                    float mass = 1);
-    engine::SceneObject& DynamicSphere(const std::string& name, const glm::vec3& pos, float radius = 0.5f,
-                                       float mass = 1);
-    engine::SceneObject& TriggerBox(const std::string& name, const glm::vec3& pos, const glm::vec3& size);
+    engine::SceneObject& StaticBox(const std::string& name, const glm::vec3& pos,
+                                   const glm::vec3& size);
+    engine::SceneObject& DynamicBox(const std::string& name, const glm::vec3& pos,
+                                    const glm::vec3& size = glm::vec3(1), float mass = 1);
+    engine::SceneObject& DynamicSphere(const std::string& name, const glm::vec3& pos,
+                                       float radius = 0.5f, float mass = 1);
+    engine::SceneObject& TriggerBox(const std::string& name, const glm::vec3& pos,
+                                    const glm::vec3& size);
 
     testing_support::TestWorld tw;
     engine::PhysicsSystem* physics = nullptr;

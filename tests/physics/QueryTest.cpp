@@ -30,7 +30,8 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestHitWithMasksAndTriggers) {
     };
     for (const Case& c : cases) {
         RaycastHit hit;
-        const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit, c.maxDistance, c.mask, c.triggers);
+        const bool found =
+            Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit, c.maxDistance, c.mask, c.triggers);
         ASSERT_EQ(found, c.expected != nullptr) << c.name;
         if (!found) continue;
         EXPECT_EQ(hit.collider->Name(), c.expected) << c.name;
@@ -98,10 +99,13 @@ TEST_F(PhysicsTest, OverlapSphereFindsEveryShapeOnceWithinTheRadius) {
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 2, LayerMask::Of(9))),
               (std::vector<std::string>{"B/SphereCollider"}));
     Physics::SetQueriesHitTriggers(false);
-    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2).size(), 4u) << "the global setting leaves out the trigger";
-    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2, LayerMask::All(), QueryTriggers::Collide).size(), 5u);
-    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 0.95f, LayerMask::All(), QueryTriggers::Ignore)),
-              (std::vector<std::string>{"Twin/SphereCollider"}));
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2).size(), 4u)
+        << "the global setting leaves out the trigger";
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2, LayerMask::All(), QueryTriggers::Collide).size(),
+              5u);
+    EXPECT_EQ(
+        names(Physics::OverlapSphere({0, 0, 0}, 0.95f, LayerMask::All(), QueryTriggers::Ignore)),
+        (std::vector<std::string>{"Twin/SphereCollider"}));
     (void)a;
 }
 
@@ -120,7 +124,8 @@ TEST_F(PhysicsTest, ShapesGiveOutwardTriangles) {
     SceneObject& o = tw.Create("Shapes");
     o.GetTransform().SetPosition({1, 2, 3});
     o.GetTransform().SetEulerAngles({0, 30, 0});
-    std::vector<Collider*> shapes = {o.AddComponent<BoxCollider>(), o.AddComponent<SphereCollider>(),
+    std::vector<Collider*> shapes = {o.AddComponent<BoxCollider>(),
+                                     o.AddComponent<SphereCollider>(),
                                      o.AddComponent<CapsuleCollider>()};
     auto* hull = o.AddComponent<ConvexCollider>();
     hull->SetPoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}});
@@ -134,7 +139,8 @@ TEST_F(PhysicsTest, ShapesGiveOutwardTriangles) {
         centre /= static_cast<float>(tris.size());
         for (size_t i = 0; i < tris.size(); i += 3) {
             const glm::vec3 n = glm::cross(tris[i + 1] - tris[i], tris[i + 2] - tris[i]);
-            EXPECT_GT(glm::dot(n, (tris[i] + tris[i + 1] + tris[i + 2]) / 3.0f - centre), -1e-5f) << c->TypeName();
+            EXPECT_GT(glm::dot(n, (tris[i] + tris[i + 1] + tris[i + 2]) / 3.0f - centre), -1e-5f)
+                << c->TypeName();
         }
     }
 }

@@ -44,6 +44,7 @@ Ref<SceneObject> BodyObjectIfOther(const ColliderState& c) {
 
 void ContactTracker::Collect() {
     _fresh.clear();
+    _approachingNext.clear();
     btDispatcher& dispatcher = *_world.Bullet().getDispatcher();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) AddManifold(i);
@@ -55,6 +56,7 @@ void ContactTracker::Collect() {
     for (auto& [key, pair] : _touching)
         if (!_fresh.contains(key)) _queue.push_back({Kind::Exit, pair});
     std::swap(_touching, _fresh);
+    std::swap(_approaching, _approachingNext);
 }
 
 void ContactTracker::AddManifold(int index) {
@@ -78,7 +80,17 @@ void ContactTracker::AddManifold(int index) {
     Pair* pair = nullptr;
     for (int k = 0; k < n; ++k) {
         const btManifoldPoint& p = m.getContactPoint(k);
-        if (p.getDistance() > limit) continue;
+        if (p.getDistance() > limit) {
+            if (!trigger && !_fresh.contains(key) && !_approachingNext.contains(key)) {
+                auto seen = _approaching.find(key);
+                const btVector3 at = p.getPositionWorldOnB();
+                _approachingNext[key] =
+                    seen != _approaching.end()
+                        ? seen->second
+                        : ToGlm(PointVelocity(a, at, true) - PointVelocity(b, at, true));
+            }
+            continue;
+        }
         if (!pair) {
             auto [it, inserted] = _fresh.try_emplace(key);
             pair = &it->second;
@@ -92,8 +104,12 @@ void ContactTracker::AddManifold(int index) {
                 pair->bodyObjectB = BodyObjectIfOther(b);
                 const bool entering = !_touching.contains(key);
                 const btVector3 at = p.getPositionWorldOnB();
+                auto approach = _approaching.find(key);
                 pair->relativeVelocity =
-                    ToGlm(PointVelocity(a, at, entering) - PointVelocity(b, at, entering));
+                    entering && approach != _approaching.end()
+                        ? approach->second
+                        : ToGlm(PointVelocity(a, at, entering) - PointVelocity(b, at, entering));
+                _approachingNext.erase(key);
             }
         }
         if (pair->count >= kMaxPoints) break;

@@ -62,6 +62,9 @@ private:
     PhysicsWorld& _world;
     std::unordered_map<uint64_t, Pair> _touching;
     std::unordered_map<uint64_t, Pair> _fresh;
+    // Pairs whose shapes are close but not touching yet, with their relative velocity when
+    // they first came close (the solver slows bodies before they touch).
+    std::unordered_map<uint64_t, glm::vec3> _approaching, _approachingNext;
     std::vector<Event> _queue;
     bool _dispatching = false;
     std::vector<Ref<Behaviour>> _receivers;

@@ -67,7 +67,39 @@ struct MoverOverlap : btCollisionWorld::ContactResultCallback {
     }
 };
 
+struct MoverRay : btCollisionWorld::ClosestRayResultCallback {
+    const PhysicsWorld& world;
+    const ColliderState& mover;
+    ColliderState* collider = nullptr;
+
+    MoverRay(const PhysicsWorld& w, const ColliderState& m, const btVector3& from,
+             const btVector3& to)
+        : ClosestRayResultCallback(from, to), world(w), mover(m) {}
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderState* c = world.ColliderFor(r.m_collisionObject, child);
+        if (!c || !world.BlocksMover(mover, *c)) return m_closestHitFraction;
+        collider = c;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
 }  // namespace
+
+PhysicsWorld::SweepHit PhysicsWorld::RayForMover(const ColliderState& mover, const glm::vec3& from,
+                                                 const glm::vec3& to) {
+    SweepHit hit;
+    MoverRay ray(*this, mover, ToBt(from), ToBt(to));
+    _dynamics->rayTest(ToBt(from), ToBt(to), ray);
+    if (!ray.collider) return hit;
+    hit.collider = ray.collider;
+    hit.fraction = ray.m_closestHitFraction;
+    hit.point = ToGlm(ray.m_hitPointWorld);
+    hit.normal = ToGlm(ray.m_hitNormalWorld.normalized());
+    return hit;
+}
 
 bool PhysicsWorld::BlocksMover(const ColliderState& mover, const ColliderState& other) const {
     if (&other == &mover || other.builtTrigger) return false;

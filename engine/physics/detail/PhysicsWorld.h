@@ -172,6 +172,8 @@ public:
         glm::vec3 normal{0.0f};
     };
     SweepHit SweepMover(ColliderState& mover, const glm::vec3& from, const glm::vec3& to);
+    // A ray for the mover: what blocks it along from→to (its own hierarchy passed through).
+    SweepHit RayForMover(const ColliderState& mover, const glm::vec3& from, const glm::vec3& to);
     // Pushes the mover out of what it overlaps; returns the correction applied.
     glm::vec3 RecoverMover(ColliderState& mover, const glm::vec3& position);
     // Whether a collider blocks a mover (layers, own hierarchy, triggers).
