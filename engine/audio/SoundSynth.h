@@ -1,0 +1,28 @@
+#pragma once
+// SoundSynth: the game's sound effects, made by code at start-up (no recorded audio):
+//   "click"      a short soft tick (buttons)
+//   "slash"      a swish of filtered noise that falls in pitch (the sword)
+//   "hit"        a low thud with a crack on top (a strike lands)
+//   "kill"       a bright falling chirp (an enemy dies)
+//   "explosion"  a rumble of noise with a long low tail
+//   "arrow"      a short airy whistle (a bow shot)
+//   "pickup"     two rising tones (a power-up)
+//   "shield"     a shimmering chord
+//   "coin"       a quick high two-note chime
+//   "win"        a rising major arpeggio
+//   "lose"       a falling minor phrase
+
+#include <map>
+#include <string>
+
+#include "engine/audio/Sound.h"
+
+namespace engine {
+
+class SoundSynth {
+public:
+    // Every sound above, by name.
+    static std::map<std::string, Sound> MakeAll();
+};
+
+}  // namespace engine
