@@ -7,12 +7,14 @@ namespace engine {
 
 namespace {
 constexpr uint32_t kTreapSeed = 0x9e3779b9u;
-}
+constexpr int kSliverPasses = 3;
+}  // namespace
 
 CapStatus CapTriangulator::Triangulate(std::span<const glm::dvec2> points,
                                        std::span<const CapEdge> edges,
-                                       std::vector<uint32_t>& triangles) {
+                                       std::vector<uint32_t>& triangles, double flatTolerance) {
     points_ = points;
+    flatTolerance_ = flatTolerance;
     triangles_ = &triangles;
     size_t firstIndex = triangles.size();
     if (pointStamp_.size() < points.size()) {
@@ -20,7 +22,10 @@ CapStatus CapTriangulator::Triangulate(std::span<const glm::dvec2> points,
         pointSlot_.resize(points.size(), 0);
         degree_.resize(points.size(), 0);
     }
-    if (DegreesBalanced(edges) && Sweep(edges)) return CapStatus::Complete;
+    if (DegreesBalanced(edges) && Sweep(edges)) {
+        if (flatTolerance_ > 0.0) RemoveSlivers(firstIndex);
+        return CapStatus::Complete;
+    }
     // An outline is open or two edges cross: the sweep cannot tell inside from outside, so fill
     // every closed outline by itself rather than leave the whole cut open.
     triangles.resize(firstIndex);
@@ -104,12 +109,19 @@ bool CapTriangulator::HandlePoint(uint32_t point, uint32_t firstIncident, uint32
         uint32_t edge = incident_[firstIncident + k];
         (edges_[edge].hi == point ? left : right).push_back(edge);
     }
-    // Starting edges from the lowest to the highest; two running the same way overlap.
+    // Starting edges from the lowest to the highest. Two running the same way overlap, unless
+    // they are a slit (one edge both ways), whose copy with the filled side below goes first.
     for (size_t i = 1; i < right.size(); ++i) {
         for (size_t j = i; j > 0; --j) {
-            double turn = Orient(point, edges_[right[j - 1]].hi, edges_[right[j]].hi);
-            if (turn == 0.0) return false;
-            if (turn > 0.0) break;
+            const SweepEdge& lower = edges_[right[j - 1]];
+            const SweepEdge& upper = edges_[right[j]];
+            double turn = Orient(point, lower.hi, upper.hi);
+            if (turn == 0.0) {
+                if (!IsSlit(right[j - 1], right[j])) return false;
+                if (!lower.rightward) break;
+            } else if (turn > 0.0) {
+                break;
+            }
             std::swap(right[j - 1], right[j]);
         }
     }
@@ -278,7 +290,7 @@ bool CapTriangulator::EdgesConflict(uint32_t edgeA, uint32_t edgeB) const {
     };
     bool sharesLo = a.lo == b.lo || a.lo == b.hi;
     bool sharesHi = a.hi == b.lo || a.hi == b.hi;
-    if (sharesLo && sharesHi) return true;
+    if (sharesLo && sharesHi) return !IsSlit(edgeA, edgeB);
     if (sharesLo || sharesHi) {
         uint32_t shared = sharesLo ? a.lo : a.hi;
         uint32_t otherA = sharesLo ? a.hi : a.lo;
@@ -297,6 +309,13 @@ bool CapTriangulator::EdgesConflict(uint32_t edgeA, uint32_t edgeB) const {
     }
     return (o1 == 0 && onSegment(a.lo, a.hi, b.lo)) || (o2 == 0 && onSegment(a.lo, a.hi, b.hi)) ||
            (o3 == 0 && onSegment(b.lo, b.hi, a.lo)) || (o4 == 0 && onSegment(b.lo, b.hi, a.hi));
+}
+
+// One edge both ways: a cut in the filled region, filled on both sides and with no width.
+bool CapTriangulator::IsSlit(uint32_t edgeA, uint32_t edgeB) const {
+    const SweepEdge& a = edges_[edgeA];
+    const SweepEdge& b = edges_[edgeB];
+    return a.lo == b.lo && a.hi == b.hi && a.rightward != b.rightward;
 }
 
 // The region between two sweep-line neighbours is filled when the lower edge has the filled side
@@ -336,8 +355,7 @@ void CapTriangulator::AddToChain(Chain& chain, uint32_t point, Side side) {
     for (uint32_t next = stack_[last].below; next != kNone; next = stack_[next].below) {
         uint32_t a = stack_[next].point;
         uint32_t b = stack_[last].point;
-        double turn = Orient(a, b, point);
-        if (side == kUpper ? !(turn < 0.0) : !(turn > 0.0)) break;
+        if (!Convex(a, b, point, side)) break;
         if (side == kUpper) {
             Emit(a, point, b);
         } else {
@@ -347,6 +365,70 @@ void CapTriangulator::AddToChain(Chain& chain, uint32_t point, Side side) {
     }
     chain.top = last;
     Push(chain, point);
+}
+
+// Whether the chain turns at b towards the inside (on the upper boundary, clockwise). Exact, so
+// a collinear corner means the same for every corner below it on the chain.
+bool CapTriangulator::Convex(uint32_t a, uint32_t b, uint32_t c, Side side) const {
+    double turn = Orient(a, b, c);
+    return side == kUpper ? turn < 0.0 : turn > 0.0;
+}
+
+// A triangle thinner than the flat tolerance over its longest edge; `longest` is the corner where
+// that edge starts.
+bool CapTriangulator::IsSliver(size_t triangle, int& longest) const {
+    const std::vector<uint32_t>& t = *triangles_;
+    double best = -1.0;
+    for (int k = 0; k < 3; ++k) {
+        glm::dvec2 edge = points_[t[triangle + (k + 1) % 3]] - points_[t[triangle + k]];
+        double length = glm::dot(edge, edge);
+        if (length > best) best = length, longest = k;
+    }
+    double twiceArea = Orient(t[triangle], t[triangle + 1], t[triangle + 2]);
+    return !(twiceArea > 0.0) || twiceArea * twiceArea < flatTolerance_ * flatTolerance_ * best;
+}
+
+// Straight runs of an outline can leave slivers whose orientation is rounding noise: flip the
+// longest edge of each such triangle with the neighbour across it, which splits the neighbour at
+// the sliver's middle corner.
+void CapTriangulator::RemoveSlivers(size_t first) {
+    std::vector<uint32_t>& t = *triangles_;
+    int longest = 0;
+    bool any = false;
+    for (size_t i = first; i < t.size() && !any; i += 3) any = IsSliver(i, longest);
+    if (!any) return;
+
+    auto key = [](uint32_t a, uint32_t b) { return uint64_t{a} << 32 | b; };
+    edgeTriangles_.Clear();
+    for (size_t i = first; i < t.size(); i += 3) {
+        for (int k = 0; k < 3; ++k) {
+            edgeTriangles_.Assign(key(t[i + k], t[i + (k + 1) % 3]), static_cast<uint32_t>(i));
+        }
+    }
+    for (int pass = 0; pass < kSliverPasses; ++pass) {
+        bool changed = false;
+        for (size_t i = first; i < t.size(); i += 3) {
+            if (!IsSliver(i, longest)) continue;
+            uint32_t u = t[i + longest], v = t[i + (longest + 1) % 3], w = t[i + (longest + 2) % 3];
+            const uint32_t* across = edgeTriangles_.Find(key(v, u));
+            if (across == nullptr) continue;  // the longest edge is on the outline
+            size_t n = *across;
+            int at = t[n] == v ? 0 : t[n + 1] == v ? 1 : t[n + 2] == v ? 2 : -1;
+            if (at < 0 || t[n + (at + 1) % 3] != u) continue;
+            uint32_t x = t[n + (at + 2) % 3];
+            if (!(Orient(w, u, x) > 0.0) || !(Orient(w, x, v) > 0.0)) continue;
+            t[i] = w, t[i + 1] = u, t[i + 2] = x;
+            t[n] = w, t[n + 1] = x, t[n + 2] = v;
+            for (uint64_t edge : {key(w, u), key(u, x), key(x, w)}) {
+                edgeTriangles_.Assign(edge, static_cast<uint32_t>(i));
+            }
+            for (uint64_t edge : {key(w, x), key(x, v), key(v, w)}) {
+                edgeTriangles_.Assign(edge, static_cast<uint32_t>(n));
+            }
+            changed = true;
+        }
+        if (!changed) break;
+    }
 }
 
 void CapTriangulator::CloseChain(const Chain& chain, uint32_t point) {

@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/slice/FlatIndexMap.h"
+
 namespace engine {
 
 // A directed outline edge between two points of the point list; the filled side is on its left.
@@ -22,7 +24,8 @@ enum class CapStatus {
 };
 
 // Triangulates the region to the left of a set of directed edges: outer outlines run
-// counter-clockwise, holes clockwise, and outlines may touch at shared points. A single sweep
+// counter-clockwise, holes clockwise, outlines may touch at shared points, and an edge given both
+// ways is a slit that the triangles keep as an edge on both sides. A single sweep
 // decomposes the region into x-monotone pieces and triangulates them as it goes, so the cost is
 // O(n log n) in the number of edges (a sort and a balanced search tree over the sweep line) and
 // linear in memory. Buffers are kept between calls; a triangulator is not thread-safe.
@@ -32,9 +35,11 @@ enum class CapStatus {
 class CapTriangulator {
 public:
     // Appends counter-clockwise triangles (three point indices each) to `triangles`. Points that no
-    // edge uses are ignored; edges from a point to itself are skipped.
+    // edge uses are ignored; edges from a point to itself are skipped. Triangles thinner than
+    // `flatTolerance` (rounding noise on straight runs of an outline) are flipped away where the
+    // neighbour across their longest edge allows it.
     CapStatus Triangulate(std::span<const glm::dvec2> points, std::span<const CapEdge> edges,
-                          std::vector<uint32_t>& triangles);
+                          std::vector<uint32_t>& triangles, double flatTolerance = 0.0);
 
 private:
     static constexpr uint32_t kNone = 0xffffffffu;
@@ -81,6 +86,7 @@ private:
     bool SweepLess(uint32_t a, uint32_t b) const;
     double Orient(uint32_t a, uint32_t b, uint32_t c) const;
     bool EdgesConflict(uint32_t edgeA, uint32_t edgeB) const;
+    bool IsSlit(uint32_t edgeA, uint32_t edgeB) const;
     bool Inside(uint32_t lowerNode, uint32_t upperNode) const;
 
     // Chains and regions.
@@ -101,7 +107,12 @@ private:
     void RotateUp(uint32_t node);
     uint32_t HighestEdgeBelow(uint32_t point) const;
 
+    bool Convex(uint32_t a, uint32_t b, uint32_t c, Side side) const;
+    bool IsSliver(size_t triangle, int& longest) const;
+    void RemoveSlivers(size_t first);
+
     std::span<const glm::dvec2> points_;
+    double flatTolerance_ = 0.0;
     std::vector<uint32_t>* triangles_ = nullptr;
 
     std::vector<SweepEdge> edges_;
@@ -119,6 +130,10 @@ private:
     std::vector<uint32_t> outgoing_;
     std::vector<uint8_t> edgeUsed_;
     std::vector<CapEdge> outline_;
+    struct EdgeKeyHash {
+        uint64_t operator()(uint64_t key) const { return slice_detail::MixBits(key); }
+    };
+    slice_detail::FlatIndexMap<uint64_t, EdgeKeyHash> edgeTriangles_;
     uint32_t stamp_ = 0;
     uint32_t root_ = kNone;
     uint32_t head_ = kNone;

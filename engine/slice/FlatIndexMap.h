@@ -51,6 +51,31 @@ public:
         }
     }
 
+    // The value stored for `key`, or null.
+    const uint32_t* Find(const Key& key) const {
+        if (slots_.empty()) return nullptr;
+        size_t mask = slots_.size() - 1;
+        for (size_t i = Hash{}(key)&mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (slot.stamp != stamp_) return nullptr;
+            if (slot.key == key) return &slot.value;
+        }
+    }
+
+    // Stores `value` for `key`, replacing any value it had.
+    void Assign(const Key& key, uint32_t value) {
+        bool inserted = false;
+        FindOrInsert(key, value, inserted);
+        if (inserted) return;
+        size_t mask = slots_.size() - 1;
+        for (size_t i = Hash{}(key)&mask;; i = (i + 1) & mask) {
+            if (slots_[i].key == key) {
+                slots_[i].value = value;
+                return;
+            }
+        }
+    }
+
 private:
     struct Slot {
         Key key{};

@@ -19,6 +19,22 @@ namespace {
 constexpr uint32_t kNone = 0xffffffffu;
 constexpr int kNegative = 0;
 constexpr int kPositive = 1;
+constexpr uint64_t kCutCornerBit = uint64_t{1} << 63;
+
+// Two triangles sharing an edge count as one flat face when their four corners lie this close to
+// one plane, relative to the shared edge's length (beyond the float noise that snapping to the cut
+// plane leaves, kSnapNoise times its tolerance)...
+constexpr double kFlatRelativeTolerance = 1e-5;
+constexpr double kSnapNoise = 4.0;
+// ... when their quad is not degenerate (the sine between its diagonals is at least this)...
+constexpr double kFlatMinimumDiagonalSine = 1e-4;
+// ... and when one affine function gives their corners' attributes, within:
+constexpr float kFlatNormalTolerance = 1e-3f;  // between unit directions
+constexpr float kFlatUvTolerance = 1e-5f;      // relative to the UV's size
+constexpr float kFlatColorTolerance = 1e-4f;
+// An edge is concave when the far corner of one triangle lies in front of the other by at least
+// this sine of the angle.
+constexpr double kConcaveSine = 1e-6;
 
 struct PositionKey {
     uint32_t x, y, z;
@@ -43,6 +59,21 @@ struct PlanePoint {
     uint32_t capVertex[2] = {kNone, kNone};
     uint32_t sideVertex[2] = {kNone, kNone};  // any side vertex here, for meshes whose caps share
     uint32_t firstVariant = kNone;
+    uint32_t splitUsers[2] = {kNone, kNone};  // the split triangles whose edge crosses here
+    uint8_t splitUserCount = 0;
+    bool checked = false;
+    // Between two split triangles that lie in one plane with affine attributes: the point is
+    // collinear with its outline neighbours, and both halves and the cap do without it.
+    bool removable = false;
+};
+
+// A triangle the plane crosses. For a cut through two edges `v` is (lone, b, c) in winding order,
+// `lone` alone on its side, with cut[0] on lone-b and cut[1] on c-lone; for a cut through the
+// vertex v[0] it is (onPlane, x, y) with cut[0] on x-y and cut[1] unused.
+struct SplitTriangle {
+    uint32_t v[3];
+    uint32_t cut[2];
+    bool visited;
 };
 
 // The attributes of one vertex made on a cut edge. Edges along an attribute seam cross the plane
@@ -56,11 +87,18 @@ struct CutVariant {
     uint32_t vertex[2] = {kNone, kNone};
 };
 
+// A corner of a band piece: a mesh vertex or a cut vertex, told apart by the key's top bit.
+struct BandCorner {
+    uint64_t key;
+    uint32_t source;  // the mesh vertex or the cut variant
+};
+
 // A mesh edge lying in the plane, as one triangle of one half uses it.
 struct InPlaneEdge {
     uint32_t lo, hi;   // plane points, lo < hi
     int8_t direction;  // +1 when the triangle runs lo -> hi
     uint8_t half;
+    uint32_t tail, head, apex;  // the triangle, as mesh vertices, with tail -> head on the plane
 };
 
 }  // namespace
@@ -77,8 +115,21 @@ private:
     void ResetBuffers();
     bool CutSubMesh(const SubMesh& subMesh, SliceResult& result);
     void CutTriangle(const std::array<uint32_t, 3>& v);
-    void SplitThroughVertex(uint32_t onPlane, uint32_t x, uint32_t y);
-    void SplitTwoEdges(uint32_t lone, uint32_t b, uint32_t c);
+    void RecordSplit(uint32_t v0, uint32_t v1, uint32_t v2, uint32_t cut0, uint32_t cut1);
+    void ResolveSplits(uint32_t first);
+    bool IsFlatPair(uint32_t first, uint32_t second, uint32_t planePoint);
+    uint32_t NextBandPoint(uint32_t split, uint32_t cameThrough) const;
+    uint32_t OtherUser(uint32_t planePoint, uint32_t split) const;
+    void CollectBand(uint32_t start);
+    bool BandIsFlat() const;
+    bool EmitBand();
+    bool TriangulateBandSide(int half, std::vector<uint32_t>& triangles);
+    bool IsRemovableCorner(const BandCorner& corner) const;
+    void PieceCorners(const SplitTriangle& split, int half, std::array<BandCorner, 4>& corners,
+                      int& count);
+    void EmitPieces(const SplitTriangle& split);
+    void AddCutSegments(const SplitTriangle& split);
+    void DropRemovablePoints(std::vector<CapEdge>& edges);
     void CollectOpenInPlaneEdges();
     void BuildCaps(SliceResult& result);
     void EmitCap(int half, bool reverse);
@@ -89,11 +140,13 @@ private:
     uint32_t CutVariantOf(uint32_t a, uint32_t b);
     uint32_t SideVertex(int half, uint32_t vertex);
     uint32_t CutVertex(int half, uint32_t variant);
+    uint32_t CornerVertex(int half, const BandCorner& corner);
     uint32_t CapVertex(int half, uint32_t planePoint);
     uint32_t PushVertex(int half, const glm::vec3& position, const glm::vec3& normal,
                         const glm::vec2& uv, const glm::vec4& color);
     void EmitTriangle(int half, uint32_t a, uint32_t b, uint32_t c);
-    void AddInPlaneEdge(uint32_t a, uint32_t b, int half);
+    void AddInPlaneEdge(uint32_t a, uint32_t b, uint32_t apex, int half);
+    bool IsPinch(const InPlaneEdge& first, const InPlaneEdge& second) const;
     void AddCutSegment(uint32_t from, uint32_t to);
 
     const MeshData* in_ = nullptr;
@@ -115,16 +168,69 @@ private:
     std::vector<PlanePoint> planePoints_;
     std::vector<CutVariant> variants_;
     std::vector<InPlaneEdge> inPlaneEdges_;
+    std::vector<SplitTriangle> splits_;
+    std::vector<uint32_t> band_;
+    slice_detail::FlatIndexMap<uint64_t, EdgeKeyHash> bandCornerIds_;
+    std::vector<BandCorner> bandCorners_;
+    std::vector<glm::dvec2> bandPoints_;
+    std::vector<CapEdge> bandEdges_;
+    std::vector<uint32_t> bandTriangles_[2];
+    std::vector<BandCorner> bandTriangleCorners_[2];
+    std::vector<CapEdge> bandOutline_;
+    std::vector<uint32_t> edgeInto_;
+    std::vector<uint32_t> edgeOutOf_;
+    double flatTolerance_ = 0.0;
+    glm::dvec3 capTangent_{0.0};
+    glm::dvec3 capBitangent_{0.0};
     // [kNegative]: the negative half's open in-plane edges reversed, which is the outline of its
     // cap; [kPositive]: the positive half's open in-plane edges. They are equal for closed input.
     std::vector<CapEdge> capEdges_[2];
-    bool capEdgesAgree_ = true;
+    // Concave edges in the plane where a half's cap is divided, given both ways.
+    std::vector<CapEdge> slits_[2];
+    bool capEdgesAgree_ = true;  // the in-plane edges pair up as a closed mesh's do
+    bool capsDiffer_ = false;    // a slit divides one cap only
     std::vector<glm::dvec2> capPoints_;
     std::vector<uint32_t> capTriangles_;
     CapTriangulator triangulator_;
 };
 
 MeshSlicer::MeshSlicer() : cut_(std::make_unique<Cut>()) {}
+
+// Removes edges that the list also holds reversed: two pieces of one half meet along them.
+void CancelOppositeEdges(std::vector<CapEdge>& edges, std::vector<CapEdge>& scratch) {
+    auto lo = [](const CapEdge& e) { return std::min(e.from, e.to); };
+    auto hi = [](const CapEdge& e) { return std::max(e.from, e.to); };
+    std::sort(edges.begin(), edges.end(), [&](const CapEdge& a, const CapEdge& b) {
+        return lo(a) != lo(b) ? lo(a) < lo(b) : hi(a) != hi(b) ? hi(a) < hi(b) : a.from < b.from;
+    });
+    scratch.clear();
+    for (size_t i = 0; i < edges.size();) {
+        size_t j = i;
+        int forward = 0, backward = 0;
+        for (; j < edges.size() && lo(edges[j]) == lo(edges[i]) && hi(edges[j]) == hi(edges[i]);
+             ++j) {
+            (edges[j].from < edges[j].to ? forward : backward) += 1;
+        }
+        CapEdge up{lo(edges[i]), hi(edges[i])};
+        for (int k = backward; k < forward; ++k) scratch.push_back(up);
+        for (int k = forward; k < backward; ++k) scratch.push_back(CapEdge{up.to, up.from});
+        i = j;
+    }
+    edges.swap(scratch);
+}
+
+// The coordinate plane most nearly parallel to a plane with this normal, as two axes ordered so
+// that counter-clockwise in them is counter-clockwise seen from the side the normal points to.
+// Projecting keeps float coordinates, so the triangulator's orientation tests stay exact.
+void ProjectionAxes(const glm::dvec3& normal, int& u, int& w) {
+    int dominant = 0;
+    for (int k = 1; k < 3; ++k) {
+        if (std::abs(normal[k]) > std::abs(normal[dominant])) dominant = k;
+    }
+    u = (dominant + 1) % 3;
+    w = (dominant + 2) % 3;
+    if (normal[dominant] < 0.0) std::swap(u, w);
+}
 MeshSlicer::~MeshSlicer() = default;
 MeshSlicer::MeshSlicer(MeshSlicer&&) noexcept = default;
 MeshSlicer& MeshSlicer::operator=(MeshSlicer&&) noexcept = default;
@@ -173,7 +279,16 @@ SliceResult MeshSlicer::Cut::Run(const MeshData& mesh, const Plane& plane, MeshD
         return result;
     }
 
+    DropRemovablePoints(capEdges_[kNegative]);
+    DropRemovablePoints(capEdges_[kPositive]);
     CollectOpenInPlaneEdges();
+    // Cut segments are open unless the mesh touches itself along the cut line, where one piece's
+    // segment meets another's (or an edge in the plane) running the other way.
+    CancelOppositeEdges(capEdges_[kNegative], bandEdges_);
+    CancelOppositeEdges(capEdges_[kPositive], bandEdges_);
+    for (int half = 0; half < 2; ++half) {
+        capEdges_[half].insert(capEdges_[half].end(), slits_[half].begin(), slits_[half].end());
+    }
     BuildCaps(result);
 
     bool hasNegative = !negative.Empty();
@@ -255,6 +370,7 @@ bool MeshSlicer::Cut::ClassifyVertices(SliceResult& result) {
         largest = std::max({largest, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
     }
     double tolerance = double{options_->relativePlaneTolerance} * largest;
+    flatTolerance_ = kSnapNoise * tolerance;
     for (size_t v = 0; v < vertexCount; ++v) {
         double d = distance_[v];
         side_[v] = d > tolerance ? 1 : d < -tolerance ? -1 : 0;
@@ -277,9 +393,13 @@ void MeshSlicer::Cut::ResetBuffers() {
     planePoints_.clear();
     variants_.clear();
     inPlaneEdges_.clear();
+    splits_.clear();
     capEdges_[kNegative].clear();
     capEdges_[kPositive].clear();
+    slits_[kNegative].clear();
+    slits_[kPositive].clear();
     capEdgesAgree_ = true;
+    capsDiffer_ = false;
     shareCapVertices_ = in_->normals.empty() && in_->uvs.empty();
 }
 
@@ -287,6 +407,7 @@ bool MeshSlicer::Cut::CutSubMesh(const SubMesh& subMesh, SliceResult& result) {
     const std::vector<uint32_t>& indices = in_->indices;
     const size_t vertexCount = in_->positions.size();
     size_t first[2] = {out_[kNegative]->indices.size(), out_[kPositive]->indices.size()};
+    const uint32_t firstSplit = static_cast<uint32_t>(splits_.size());
     const uint32_t end = subMesh.firstIndex + subMesh.indexCount;
     for (uint32_t i = subMesh.firstIndex; i < end; i += 3) {
         std::array<uint32_t, 3> v = {indices[i], indices[i + 1], indices[i + 2]};
@@ -301,6 +422,7 @@ bool MeshSlicer::Cut::CutSubMesh(const SubMesh& subMesh, SliceResult& result) {
         }
         CutTriangle(v);
     }
+    ResolveSplits(firstSplit);
     for (int half = 0; half < 2; ++half) {
         size_t count = out_[half]->indices.size() - first[half];
         if (count == 0) continue;
@@ -323,9 +445,9 @@ void MeshSlicer::Cut::CutTriangle(const std::array<uint32_t, 3>& v) {
                                            glm::dvec3(in_->positions[v[2]]) - p0);
         int half = glm::dot(faceNormal, normal_) >= 0.0 ? kNegative : kPositive;
         EmitTriangle(half, SideVertex(half, v[0]), SideVertex(half, v[1]), SideVertex(half, v[2]));
-        AddInPlaneEdge(v[0], v[1], half);
-        AddInPlaneEdge(v[1], v[2], half);
-        AddInPlaneEdge(v[2], v[0], half);
+        AddInPlaneEdge(v[0], v[1], v[2], half);
+        AddInPlaneEdge(v[1], v[2], v[0], half);
+        AddInPlaneEdge(v[2], v[0], v[1], half);
         return;
     }
     if (negatives == 0 || positives == 0) {
@@ -333,71 +455,444 @@ void MeshSlicer::Cut::CutTriangle(const std::array<uint32_t, 3>& v) {
         EmitTriangle(half, SideVertex(half, v[0]), SideVertex(half, v[1]), SideVertex(half, v[2]));
         if (negatives + positives == 1) {
             int off = s[0] != 0 ? 0 : s[1] != 0 ? 1 : 2;
-            AddInPlaneEdge(v[(off + 1) % 3], v[(off + 2) % 3], half);
+            AddInPlaneEdge(v[(off + 1) % 3], v[(off + 2) % 3], v[off], half);
         }
         return;
     }
     if (negatives + positives == 2) {
         int zero = s[0] == 0 ? 0 : s[1] == 0 ? 1 : 2;
-        SplitThroughVertex(v[zero], v[(zero + 1) % 3], v[(zero + 2) % 3]);
+        uint32_t x = v[(zero + 1) % 3];
+        uint32_t y = v[(zero + 2) % 3];
+        RecordSplit(v[zero], x, y, CutVariantOf(x, y), kNone);
         return;
     }
     int lone = s[0] != s[1] && s[0] != s[2] ? 0 : s[1] != s[0] && s[1] != s[2] ? 1 : 2;
-    SplitTwoEdges(v[lone], v[(lone + 1) % 3], v[(lone + 2) % 3]);
+    uint32_t a = v[lone];
+    uint32_t b = v[(lone + 1) % 3];
+    uint32_t c = v[(lone + 2) % 3];
+    RecordSplit(a, b, c, CutVariantOf(a, b), CutVariantOf(c, a));
 }
 
-// (onPlane, x, y) in winding order, with x and y on opposite sides.
-void MeshSlicer::Cut::SplitThroughVertex(uint32_t onPlane, uint32_t x, uint32_t y) {
-    uint32_t cut = CutVariantOf(x, y);
-    int halfX = side_[x] > 0 ? kPositive : kNegative;
-    int halfY = 1 - halfX;
-    EmitTriangle(halfX, SideVertex(halfX, onPlane), SideVertex(halfX, x), CutVertex(halfX, cut));
-    EmitTriangle(halfY, SideVertex(halfY, onPlane), CutVertex(halfY, cut), SideVertex(halfY, y));
-    uint32_t from = PlanePointOf(onPlane);
-    uint32_t to = variants_[cut].planePoint;
-    // The negative piece runs cut -> onPlane when x is negative; its cap runs the other way.
-    if (halfX == kNegative) {
-        AddCutSegment(from, to);
-    } else {
-        AddCutSegment(to, from);
+void MeshSlicer::Cut::RecordSplit(uint32_t v0, uint32_t v1, uint32_t v2, uint32_t cut0,
+                                  uint32_t cut1) {
+    const uint32_t index = static_cast<uint32_t>(splits_.size());
+    splits_.push_back(SplitTriangle{{v0, v1, v2}, {cut0, cut1}, false});
+    for (uint32_t cut : {cut0, cut1}) {
+        if (cut == kNone) continue;
+        PlanePoint& point = planePoints_[variants_[cut].planePoint];
+        if (point.splitUserCount < 2) point.splitUsers[point.splitUserCount] = index;
+        if (point.splitUserCount < 3) ++point.splitUserCount;
     }
 }
 
-// (lone, b, c) in winding order, with `lone` alone on its side.
-void MeshSlicer::Cut::SplitTwoEdges(uint32_t lone, uint32_t b, uint32_t c) {
-    uint32_t p = CutVariantOf(lone, b);
-    uint32_t q = CutVariantOf(c, lone);
-    int halfLone = side_[lone] > 0 ? kPositive : kNegative;
-    int halfPair = 1 - halfLone;
-    EmitTriangle(halfLone, SideVertex(halfLone, lone), CutVertex(halfLone, p),
-                 CutVertex(halfLone, q));
+uint32_t MeshSlicer::Cut::OtherUser(uint32_t planePoint, uint32_t split) const {
+    const PlanePoint& point = planePoints_[planePoint];
+    return point.splitUsers[0] == split ? point.splitUsers[1] : point.splitUsers[0];
+}
 
-    // The quad (p, b, c, q) splits along its shorter diagonal.
-    const glm::vec3& pp = planePoints_[variants_[p].planePoint].position;
-    const glm::vec3& qp = planePoints_[variants_[q].planePoint].position;
-    const glm::vec3& bp = in_->positions[b];
-    const glm::vec3& cp = in_->positions[c];
-    glm::vec3 pc = cp - pp;
-    glm::vec3 bq = qp - bp;
-    uint32_t P = CutVertex(halfPair, p);
-    uint32_t Q = CutVertex(halfPair, q);
-    uint32_t B = SideVertex(halfPair, b);
-    uint32_t C = SideVertex(halfPair, c);
-    if (glm::dot(pc, pc) <= glm::dot(bq, bq)) {
-        EmitTriangle(halfPair, P, B, C);
-        EmitTriangle(halfPair, P, C, Q);
-    } else {
-        EmitTriangle(halfPair, P, B, Q);
-        EmitTriangle(halfPair, B, C, Q);
+// The removable crossing of `split` other than `cameThrough`, or kNone at the end of a band.
+uint32_t MeshSlicer::Cut::NextBandPoint(uint32_t split, uint32_t cameThrough) const {
+    const SplitTriangle& triangle = splits_[split];
+    for (uint32_t cut : triangle.cut) {
+        if (cut == kNone) continue;
+        uint32_t point = variants_[cut].planePoint;
+        if (point != cameThrough && planePoints_[point].removable) return point;
     }
-    // The lone piece runs p -> q along the plane; a negative lone piece's cap runs q -> p.
-    uint32_t from = variants_[p].planePoint;
-    uint32_t to = variants_[q].planePoint;
-    if (halfLone == kNegative) {
-        AddCutSegment(to, from);
-    } else {
-        AddCutSegment(from, to);
+    return kNone;
+}
+
+// Split triangles are emitted once their sub-mesh has been read, so that neighbours lying in one
+// plane with affine attributes (flat faces, and the remnants of triangles cut before) are joined
+// into bands whose pieces are triangulated again without the cut points inside the band. Without
+// this every cut through the pieces of an earlier cut would add a collinear point per crossed
+// diagonal, and pieces cut again and again would grow.
+void MeshSlicer::Cut::ResolveSplits(uint32_t first) {
+    const uint32_t end = static_cast<uint32_t>(splits_.size());
+    for (uint32_t s = first; s < end; ++s) {
+        for (uint32_t cut : splits_[s].cut) {
+            if (cut == kNone) continue;
+            PlanePoint& point = planePoints_[variants_[cut].planePoint];
+            if (point.checked) continue;
+            point.checked = true;
+            uint32_t a = point.splitUsers[0];
+            uint32_t b = point.splitUsers[1];
+            point.removable = point.splitUserCount == 2 && a >= first && b >= first && a != b &&
+                              IsFlatPair(a, b, variants_[cut].planePoint);
+        }
     }
+    for (uint32_t s = first; s < end; ++s) {
+        if (splits_[s].visited) continue;
+        if (NextBandPoint(s, kNone) == kNone) {
+            splits_[s].visited = true;
+            AddCutSegments(splits_[s]);
+            EmitPieces(splits_[s]);
+            continue;
+        }
+        CollectBand(s);
+        for (uint32_t member : band_) AddCutSegments(splits_[member]);
+        if (BandIsFlat() && EmitBand()) continue;
+        // The band's pieces did not make a simple polygon: keep every cut point after all.
+        for (uint32_t member : band_) {
+            for (uint32_t cut : splits_[member].cut) {
+                if (cut != kNone) planePoints_[variants_[cut].planePoint].removable = false;
+            }
+        }
+        for (uint32_t member : band_) EmitPieces(splits_[member]);
+    }
+}
+
+// Walks from `start` to one end of its band, then collects the band from that end in order.
+void MeshSlicer::Cut::CollectBand(uint32_t start) {
+    uint32_t end = start;
+    uint32_t through = kNone;
+    for (;;) {
+        uint32_t point = NextBandPoint(end, through);
+        if (point == kNone) break;
+        uint32_t next = OtherUser(point, end);
+        through = point;
+        end = next;
+        if (end == start) {
+            // A closed band cannot lie in one plane; tolerance let it close, so open it here.
+            planePoints_[point].removable = false;
+            break;
+        }
+    }
+    band_.clear();
+    through = kNone;
+    for (uint32_t member = end;;) {
+        splits_[member].visited = true;
+        band_.push_back(member);
+        uint32_t point = NextBandPoint(member, through);
+        if (point == kNone) break;
+        through = point;
+        member = OtherUser(point, member);
+    }
+}
+
+// Two split triangles across the crossing edge at `planePoint` lie in one plane, keep winding, and
+// carry attributes one affine function describes, so the edge can go without changing the surface.
+bool MeshSlicer::Cut::IsFlatPair(uint32_t first, uint32_t second, uint32_t planePoint) {
+    // The crossing edge of each triangle and its third vertex, in winding order.
+    auto edgeOf = [&](const SplitTriangle& t, uint32_t& e0, uint32_t& e1, uint32_t& apex) {
+        bool throughVertex = t.cut[1] == kNone;
+        if (throughVertex) {
+            e0 = t.v[1], e1 = t.v[2], apex = t.v[0];
+        } else if (variants_[t.cut[0]].planePoint == planePoint) {
+            e0 = t.v[0], e1 = t.v[1], apex = t.v[2];
+        } else {
+            e0 = t.v[2], e1 = t.v[0], apex = t.v[1];
+        }
+    };
+    uint32_t a, b, c, a2, b2, d;
+    edgeOf(splits_[first], a, b, c);
+    edgeOf(splits_[second], b2, a2, d);  // the neighbour runs the shared edge the other way
+    if (PositionId(a) != PositionId(a2) || PositionId(b) != PositionId(b2)) return false;
+
+    const MeshData& mesh = *in_;
+    auto sameAttributes = [&](uint32_t u, uint32_t w) {
+        return (mesh.normals.empty() || mesh.normals[u] == mesh.normals[w]) &&
+               (mesh.uvs.empty() || mesh.uvs[u] == mesh.uvs[w]) &&
+               (mesh.colors.empty() || mesh.colors[u] == mesh.colors[w]);
+    };
+    if (!sameAttributes(a, a2) || !sameAttributes(b, b2)) return false;
+
+    // The pair is the quad (a, d, b, c) with diagonals a-b and c-d. Its plane comes from the
+    // diagonals, which stays well defined when one of the triangles is a sliver.
+    const glm::dvec3 pa(mesh.positions[a]), pb(mesh.positions[b]), pc(mesh.positions[c]);
+    const glm::dvec3 pd(mesh.positions[d]);
+    const glm::dvec3 ab = pb - pa, cd = pd - pc;
+    glm::dvec3 normal = glm::cross(ab, cd);
+    const double crossing = glm::length(normal);
+    if (!(crossing > kFlatMinimumDiagonalSine * glm::length(ab) * glm::length(cd))) return false;
+    normal /= crossing;
+    const double allowed = flatTolerance_ + kFlatRelativeTolerance * glm::length(ab);
+    for (const glm::dvec3& p : {pb, pc, pd}) {
+        if (std::abs(glm::dot(normal, p - pa)) > allowed) return false;
+    }
+    // Both triangles wind the same way; the quad runs a, d, b, c, so it faces along -normal.
+    if (glm::dot(glm::cross(ab, pc - pa), normal) >= 0.0 ||
+        glm::dot(glm::cross(pa - pb, pd - pb), normal) >= 0.0) {
+        return false;
+    }
+
+    // One affine function fits all four corners when it gives the same value where the
+    // diagonals meet, x = a + s (b - a) = c + t (d - c).
+    const glm::dvec3 ac = pc - pa;
+    const float sAlong = static_cast<float>(glm::dot(glm::cross(ac, cd), normal) / crossing);
+    const float tAlong = static_cast<float>(glm::dot(glm::cross(ac, ab), normal) / crossing);
+    auto meet = [&](const auto& values) {
+        auto onAb = values[a] + (values[b] - values[a]) * sAlong;
+        auto onCd = values[c] + (values[d] - values[c]) * tAlong;
+        return std::pair{onAb, onCd};
+    };
+    if (!mesh.normals.empty()) {
+        auto [x, y] = meet(mesh.normals);
+        float lx = glm::length(x), ly = glm::length(y);
+        if (!(lx > 0.0f && ly > 0.0f) || glm::length(x / lx - y / ly) > kFlatNormalTolerance) {
+            return false;
+        }
+    }
+    if (!mesh.uvs.empty()) {
+        auto [x, y] = meet(mesh.uvs);
+        if (glm::length(x - y) > kFlatUvTolerance * (1.0f + glm::length(x))) return false;
+    }
+    if (!mesh.colors.empty()) {
+        auto [x, y] = meet(mesh.colors);
+        if (glm::length(x - y) > kFlatColorTolerance) return false;
+    }
+    return true;
+}
+
+// Flatness checked pair by pair does not carry along a band (a sliver lies in the plane of
+// anything along its long edge), so check every member against the band's largest triangle: its
+// corners in that triangle's plane, with the attributes its affine function gives there.
+bool MeshSlicer::Cut::BandIsFlat() const {
+    const MeshData& mesh = *in_;
+    auto position = [&](uint32_t v) { return glm::dvec3(mesh.positions[v]); };
+    const SplitTriangle* reference = nullptr;
+    double largest = 0.0;
+    for (uint32_t member : band_) {
+        const uint32_t* v = splits_[member].v;
+        double area = glm::length(
+            glm::cross(position(v[1]) - position(v[0]), position(v[2]) - position(v[0])));
+        if (area > largest) largest = area, reference = &splits_[member];
+    }
+    if (reference == nullptr) return false;
+    const uint32_t r0 = reference->v[0], r1 = reference->v[1], r2 = reference->v[2];
+    const glm::dvec3 origin = position(r0);
+    const glm::dvec3 e1 = position(r1) - origin, e2 = position(r2) - origin;
+    const glm::dvec3 normal = glm::normalize(glm::cross(e1, e2));
+    const double d00 = glm::dot(e1, e1), d01 = glm::dot(e1, e2), d11 = glm::dot(e2, e2);
+    const double denominator = d00 * d11 - d01 * d01;
+    if (!(denominator > 0.0)) return false;
+
+    for (uint32_t member : band_) {
+        for (uint32_t v : splits_[member].v) {
+            const glm::dvec3 offset = position(v) - origin;
+            if (std::abs(glm::dot(normal, offset)) >
+                flatTolerance_ + kFlatRelativeTolerance * glm::length(offset)) {
+                return false;
+            }
+            const double d20 = glm::dot(offset, e1), d21 = glm::dot(offset, e2);
+            const float u = static_cast<float>((d11 * d20 - d01 * d21) / denominator);
+            const float w = static_cast<float>((d00 * d21 - d01 * d20) / denominator);
+            const float t = 1.0f - u - w;
+            if (!mesh.normals.empty()) {
+                glm::vec3 expected =
+                    mesh.normals[r0] * t + mesh.normals[r1] * u + mesh.normals[r2] * w;
+                float le = glm::length(expected), la = glm::length(mesh.normals[v]);
+                if (!(le > 0.0f && la > 0.0f) ||
+                    glm::length(expected / le - mesh.normals[v] / la) > kFlatNormalTolerance) {
+                    return false;
+                }
+            }
+            if (!mesh.uvs.empty()) {
+                glm::vec2 expected = mesh.uvs[r0] * t + mesh.uvs[r1] * u + mesh.uvs[r2] * w;
+                if (glm::length(expected - mesh.uvs[v]) >
+                    kFlatUvTolerance * (1.0f + glm::length(expected))) {
+                    return false;
+                }
+            }
+            if (!mesh.colors.empty()) {
+                glm::vec4 expected =
+                    mesh.colors[r0] * t + mesh.colors[r1] * u + mesh.colors[r2] * w;
+                if (glm::length(expected - mesh.colors[v]) > kFlatColorTolerance) return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The piece of `split` on `half`, as corners in winding order.
+void MeshSlicer::Cut::PieceCorners(const SplitTriangle& split, int half,
+                                   std::array<BandCorner, 4>& corners, int& count) {
+    auto vertex = [&](uint32_t v) { return BandCorner{PositionId(v), v}; };
+    auto cut = [&](uint32_t variant) {
+        return BandCorner{kCutCornerBit | variants_[variant].planePoint, variant};
+    };
+    const uint32_t* v = split.v;
+    if (split.cut[1] == kNone) {
+        int halfX = side_[v[1]] > 0 ? kPositive : kNegative;
+        if (half == halfX) {
+            corners = {vertex(v[0]), vertex(v[1]), cut(split.cut[0])};
+        } else {
+            corners = {vertex(v[0]), cut(split.cut[0]), vertex(v[2])};
+        }
+        count = 3;
+        return;
+    }
+    int halfLone = side_[v[0]] > 0 ? kPositive : kNegative;
+    if (half == halfLone) {
+        corners = {vertex(v[0]), cut(split.cut[0]), cut(split.cut[1])};
+        count = 3;
+    } else {
+        corners = {cut(split.cut[0]), vertex(v[1]), vertex(v[2]), cut(split.cut[1])};
+        count = 4;
+    }
+}
+
+uint32_t MeshSlicer::Cut::CornerVertex(int half, const BandCorner& corner) {
+    return corner.key & kCutCornerBit ? CutVertex(half, corner.source)
+                                      : SideVertex(half, corner.source);
+}
+
+void MeshSlicer::Cut::EmitPieces(const SplitTriangle& split) {
+    std::array<BandCorner, 4> corners;
+    int count = 0;
+    for (int half = 0; half < 2; ++half) {
+        PieceCorners(split, half, corners, count);
+        uint32_t c[4];
+        for (int k = 0; k < count; ++k) c[k] = CornerVertex(half, corners[k]);
+        if (count == 3) {
+            EmitTriangle(half, c[0], c[1], c[2]);
+            continue;
+        }
+        // The quad (p, b, c, q) splits along its shorter diagonal.
+        auto position = [&](const BandCorner& corner) -> glm::vec3 {
+            return corner.key & kCutCornerBit
+                       ? planePoints_[variants_[corner.source].planePoint].position
+                       : in_->positions[corner.source];
+        };
+        glm::vec3 pc = position(corners[2]) - position(corners[0]);
+        glm::vec3 bq = position(corners[3]) - position(corners[1]);
+        if (glm::dot(pc, pc) <= glm::dot(bq, bq)) {
+            EmitTriangle(half, c[0], c[1], c[2]);
+            EmitTriangle(half, c[0], c[2], c[3]);
+        } else {
+            EmitTriangle(half, c[0], c[1], c[3]);
+            EmitTriangle(half, c[1], c[2], c[3]);
+        }
+    }
+}
+
+// The negative piece runs along the plane from one crossing to the other; its cap runs back.
+void MeshSlicer::Cut::AddCutSegments(const SplitTriangle& split) {
+    if (split.cut[1] == kNone) {
+        uint32_t onPlane = PlanePointOf(split.v[0]);
+        uint32_t crossing = variants_[split.cut[0]].planePoint;
+        // The negative piece is (onPlane, x, cut) when x is negative: it runs cut -> onPlane.
+        if (side_[split.v[1]] < 0) {
+            AddCutSegment(onPlane, crossing);
+        } else {
+            AddCutSegment(crossing, onPlane);
+        }
+        return;
+    }
+    uint32_t p = variants_[split.cut[0]].planePoint;
+    uint32_t q = variants_[split.cut[1]].planePoint;
+    // The lone piece (lone, p, q) runs p -> q.
+    if (side_[split.v[0]] < 0) {
+        AddCutSegment(q, p);
+    } else {
+        AddCutSegment(p, q);
+    }
+}
+
+// Joins the pieces of the band on each side into one polygon (their shared edges cancel and the
+// band's inner cut points drop out) and triangulates it in the band's plane. Nothing is emitted
+// unless both sides triangulate completely.
+bool MeshSlicer::Cut::EmitBand() {
+    for (int half = 0; half < 2; ++half) {
+        if (!TriangulateBandSide(half, bandTriangles_[half])) return false;
+        bandTriangleCorners_[half].clear();
+        for (uint32_t corner : bandTriangles_[half]) {
+            bandTriangleCorners_[half].push_back(bandCorners_[corner]);
+        }
+    }
+    for (int half = 0; half < 2; ++half) {
+        const std::vector<BandCorner>& corners = bandTriangleCorners_[half];
+        for (size_t i = 0; i + 2 < corners.size(); i += 3) {
+            EmitTriangle(half, CornerVertex(half, corners[i]), CornerVertex(half, corners[i + 1]),
+                         CornerVertex(half, corners[i + 2]));
+        }
+    }
+    return true;
+}
+
+bool MeshSlicer::Cut::IsRemovableCorner(const BandCorner& corner) const {
+    return (corner.key & kCutCornerBit) != 0 &&
+           planePoints_[static_cast<uint32_t>(corner.key)].removable;
+}
+
+bool MeshSlicer::Cut::TriangulateBandSide(int half, std::vector<uint32_t>& triangles) {
+    bandCornerIds_.Clear();
+    bandCorners_.clear();
+    bandPoints_.clear();
+    bandEdges_.clear();
+    const SplitTriangle& first = splits_[band_.front()];
+    const glm::dvec3 p0(in_->positions[first.v[0]]);
+    const glm::dvec3 faceNormal = glm::cross(glm::dvec3(in_->positions[first.v[1]]) - p0,
+                                             glm::dvec3(in_->positions[first.v[2]]) - p0);
+    int u = 0, w = 0;
+    ProjectionAxes(faceNormal, u, w);
+
+    std::array<BandCorner, 4> corners;
+    int count = 0;
+    for (uint32_t member : band_) {
+        PieceCorners(splits_[member], half, corners, count);
+        uint32_t ids[4];
+        for (int k = 0; k < count; ++k) {
+            bool inserted = false;
+            ids[k] = bandCornerIds_.FindOrInsert(
+                corners[k].key, static_cast<uint32_t>(bandCorners_.size()), inserted);
+            if (!inserted) continue;
+            bandCorners_.push_back(corners[k]);
+            const glm::vec3& p =
+                corners[k].key & kCutCornerBit
+                    ? planePoints_[variants_[corners[k].source].planePoint].position
+                    : in_->positions[corners[k].source];
+            bandPoints_.push_back(glm::dvec2(p[u], p[w]));
+        }
+        for (int k = 0; k < count; ++k) bandEdges_.push_back(CapEdge{ids[k], ids[(k + 1) % count]});
+    }
+
+    // Edges two pieces share run both ways and cancel; what is left bounds the band's side.
+    bandOutline_.assign(bandEdges_.begin(), bandEdges_.end());
+    CancelOppositeEdges(bandOutline_, bandEdges_);
+
+    // The band's inner cut points lie on the straight cut line between its two ends: step over
+    // them.
+    edgeOutOf_.assign(bandCorners_.size(), kNone);
+    for (uint32_t e = 0; e < bandOutline_.size(); ++e) {
+        if (IsRemovableCorner(bandCorners_[bandOutline_[e].from])) {
+            if (edgeOutOf_[bandOutline_[e].from] != kNone) return false;
+            edgeOutOf_[bandOutline_[e].from] = e;
+        }
+    }
+    bandEdges_.clear();
+    for (CapEdge edge : bandOutline_) {
+        if (IsRemovableCorner(bandCorners_[edge.from])) continue;
+        for (size_t steps = 0; IsRemovableCorner(bandCorners_[edge.to]); ++steps) {
+            uint32_t next = edgeOutOf_[edge.to];
+            if (next == kNone || steps > bandCorners_.size()) return false;
+            edge.to = bandOutline_[next].to;
+        }
+        bandEdges_.push_back(edge);
+    }
+
+    triangles.clear();
+    return triangulator_.Triangulate(bandPoints_, bandEdges_, triangles, flatTolerance_) ==
+           CapStatus::Complete;
+}
+
+// Drops the cut points no triangle uses from the cap outline, joining the segments through them.
+void MeshSlicer::Cut::DropRemovablePoints(std::vector<CapEdge>& edges) {
+    auto removable = [&](uint32_t point) { return planePoints_[point].removable; };
+    edgeOutOf_.assign(planePoints_.size(), kNone);
+    for (uint32_t e = 0; e < edges.size(); ++e) {
+        if (removable(edges[e].from)) edgeOutOf_[edges[e].from] = e;
+    }
+    bandEdges_.clear();
+    for (CapEdge edge : edges) {
+        if (removable(edge.from)) continue;
+        for (size_t steps = 0; removable(edge.to) && steps <= edges.size(); ++steps) {
+            uint32_t next = edgeOutOf_[edge.to];
+            if (next == kNone) break;
+            edge.to = edges[next].to;
+        }
+        bandEdges_.push_back(edge);
+    }
+    edges.swap(bandEdges_);
 }
 
 // A cut segment is an open edge of both halves: the negative piece runs it one way, the positive
@@ -407,13 +902,26 @@ void MeshSlicer::Cut::AddCutSegment(uint32_t from, uint32_t to) {
     capEdges_[kPositive].push_back(CapEdge{from, to});
 }
 
-void MeshSlicer::Cut::AddInPlaneEdge(uint32_t a, uint32_t b, int half) {
+void MeshSlicer::Cut::AddInPlaneEdge(uint32_t a, uint32_t b, uint32_t apex, int half) {
     uint32_t from = PlanePointOf(a);
     uint32_t to = PlanePointOf(b);
     if (from == to) return;
     inPlaneEdges_.push_back(InPlaneEdge{std::min(from, to), std::max(from, to),
                                         static_cast<int8_t>(from < to ? 1 : -1),
-                                        static_cast<uint8_t>(half)});
+                                        static_cast<uint8_t>(half), a, b, apex});
+}
+
+// Two triangles of one half meeting at a concave edge that lies in the plane, both reaching away
+// from it: the half's material touches the plane on both sides of the edge, as two parts that
+// meet only there, so the edge divides its cap.
+bool MeshSlicer::Cut::IsPinch(const InPlaneEdge& first, const InPlaneEdge& second) const {
+    if (first.direction == second.direction) return false;
+    if (side_[first.apex] == 0 || side_[second.apex] == 0) return false;
+    const glm::dvec3 tail(in_->positions[first.tail]);
+    const glm::dvec3 normal = glm::cross(glm::dvec3(in_->positions[first.head]) - tail,
+                                         glm::dvec3(in_->positions[first.apex]) - tail);
+    const glm::dvec3 across = glm::dvec3(in_->positions[second.apex]) - tail;
+    return glm::dot(normal, across) > kConcaveSine * glm::length(normal) * glm::length(across);
 }
 
 // A mesh edge in the plane that both its triangles bring to the same half is inside that half;
@@ -427,9 +935,20 @@ void MeshSlicer::Cut::CollectOpenInPlaneEdges() {
         const uint32_t lo = inPlaneEdges_[i].lo;
         const uint32_t hi = inPlaneEdges_[i].hi;
         int balance[2] = {0, 0};
+        int uses[2] = {0, 0};
+        const InPlaneEdge* user[2][2] = {};
         for (; i < inPlaneEdges_.size() && inPlaneEdges_[i].lo == lo && inPlaneEdges_[i].hi == hi;
              ++i) {
-            balance[inPlaneEdges_[i].half] += inPlaneEdges_[i].direction;
+            const InPlaneEdge& edge = inPlaneEdges_[i];
+            balance[edge.half] += edge.direction;
+            if (uses[edge.half] < 2) user[edge.half][uses[edge.half]] = &edge;
+            ++uses[edge.half];
+        }
+        for (int half = 0; half < 2; ++half) {
+            if (uses[half] != 2 || !IsPinch(*user[half][0], *user[half][1])) continue;
+            slits_[half].push_back(CapEdge{lo, hi});
+            slits_[half].push_back(CapEdge{hi, lo});
+            capsDiffer_ = true;
         }
         capEdgesAgree_ =
             capEdgesAgree_ && balance[0] + balance[1] == 0 && std::abs(balance[0]) <= 1;
@@ -443,16 +962,11 @@ void MeshSlicer::Cut::CollectOpenInPlaneEdges() {
 void MeshSlicer::Cut::BuildCaps(SliceResult& result) {
     if (capEdges_[kNegative].empty() && capEdges_[kPositive].empty()) return;
 
-    // Project on the coordinate plane most nearly parallel to the cut, keeping float coordinates
-    // so the triangulator's orientation tests stay exact; axes are ordered so that
-    // counter-clockwise in 2D is counter-clockwise seen from the +normal side.
-    int dominant = 0;
-    for (int k = 1; k < 3; ++k) {
-        if (std::abs(normal_[k]) > std::abs(normal_[dominant])) dominant = k;
-    }
-    int u = (dominant + 1) % 3;
-    int w = (dominant + 2) % 3;
-    if (normal_[dominant] < 0.0) std::swap(u, w);
+    int u = 0, w = 0;
+    ProjectionAxes(normal_, u, w);
+    glm::dvec3 helper = std::abs(normal_.x) < 0.9 ? glm::dvec3(1, 0, 0) : glm::dvec3(0, 1, 0);
+    capTangent_ = glm::normalize(glm::cross(normal_, helper));
+    capBitangent_ = glm::cross(normal_, capTangent_);
     capPoints_.resize(planePoints_.size());
     for (size_t i = 0; i < planePoints_.size(); ++i) {
         capPoints_[i] = glm::dvec2(planePoints_[i].position[u], planePoints_[i].position[w]);
@@ -460,12 +974,13 @@ void MeshSlicer::Cut::BuildCaps(SliceResult& result) {
 
     const size_t firstIndex[2] = {out_[kNegative]->indices.size(), out_[kPositive]->indices.size()};
     capTriangles_.clear();
-    CapStatus status = triangulator_.Triangulate(capPoints_, capEdges_[kNegative], capTriangles_);
+    CapStatus status =
+        triangulator_.Triangulate(capPoints_, capEdges_[kNegative], capTriangles_, flatTolerance_);
     EmitCap(kNegative, false);
-    if (!capEdgesAgree_) {
+    if (!capEdgesAgree_ || capsDiffer_) {
         capTriangles_.clear();
-        CapStatus positive =
-            triangulator_.Triangulate(capPoints_, capEdges_[kPositive], capTriangles_);
+        CapStatus positive = triangulator_.Triangulate(capPoints_, capEdges_[kPositive],
+                                                       capTriangles_, flatTolerance_);
         if (positive != CapStatus::Complete) status = positive;
     }
     EmitCap(kPositive, true);
@@ -609,14 +1124,12 @@ uint32_t MeshSlicer::Cut::CapVertex(int half, uint32_t planePoint) {
     if (shareCapVertices_ && point.sideVertex[half] != kNone) return point.sideVertex[half];
     if (point.capVertex[half] != kNone) return point.capVertex[half];
 
-    glm::dvec3 helper = std::abs(normal_.x) < 0.9 ? glm::dvec3(1, 0, 0) : glm::dvec3(0, 1, 0);
-    glm::dvec3 tangent = glm::normalize(glm::cross(normal_, helper));
-    glm::dvec3 bitangent = glm::cross(normal_, tangent);
     glm::dvec3 p(point.position);
     double scale = options_->capUvScale;
     // Seen from outside each cap, u runs along the tangent and v along the bitangent.
-    double uCoord = glm::dot(p, tangent) * scale * (half == kNegative ? 1.0 : -1.0);
-    glm::vec2 uv(static_cast<float>(uCoord), static_cast<float>(glm::dot(p, bitangent) * scale));
+    double uCoord = glm::dot(p, capTangent_) * scale * (half == kNegative ? 1.0 : -1.0);
+    glm::vec2 uv(static_cast<float>(uCoord),
+                 static_cast<float>(glm::dot(p, capBitangent_) * scale));
     glm::vec3 normal(half == kNegative ? normal_ : -normal_);
     point.capVertex[half] = PushVertex(half, point.position, normal, uv, options_->capColor);
     return point.capVertex[half];

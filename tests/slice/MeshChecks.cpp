@@ -45,8 +45,8 @@ double TriangleArea(const engine::MeshData& mesh, uint32_t a, uint32_t b, uint32
 }  // namespace
 
 std::string ManifoldReport::Describe() const {
-    return fmt::format("{} open edges, {} overused edges, {} degenerate triangles", openEdges,
-                       overusedEdges, degenerateTriangles);
+    return fmt::format("{} open edges, {} overused edges, {} degenerate triangles ({} pinched)",
+                       openEdges, overusedEdges, degenerateTriangles, pinchedEdges);
 }
 
 ManifoldReport CheckManifold(const engine::MeshData& mesh) {
@@ -63,9 +63,15 @@ ManifoldReport CheckManifold(const engine::MeshData& mesh) {
         for (int k = 0; k < 3; ++k) ++uses[EdgeKey(p[k], p[(k + 1) % 3])];
     }
     for (const auto& [key, count] : uses) {
-        if (count > 1) ++report.overusedEdges;
-        uint64_t reverse = (key << 32) | (key >> 32);
-        if (!uses.contains(reverse)) ++report.openEdges;
+        auto reverse = uses.find((key << 32) | (key >> 32));
+        int reverseCount = reverse == uses.end() ? 0 : reverse->second;
+        if (reverseCount == 0) {
+            ++report.openEdges;
+        } else if (count > reverseCount || (count > 1 && reverseCount == 1)) {
+            ++report.overusedEdges;
+        } else if (count > 1) {
+            ++report.pinchedEdges;
+        }
     }
     return report;
 }

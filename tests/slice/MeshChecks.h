@@ -15,8 +15,12 @@ namespace slicetest {
 // exactly once and its reverse exactly once.
 struct ManifoldReport {
     size_t openEdges = 0;      // directed edges whose reverse no triangle uses
-    size_t overusedEdges = 0;  // directed edges used more than once: doubled or flipped triangles
+    size_t overusedEdges = 0;  // directed edges used more often than their reverse: doubled or
+                               // flipped triangles
     size_t degenerateTriangles = 0;  // a repeated point or zero area
+    // Edges used k > 1 times each way: solids touching along an edge (a plane through a concave
+    // edge leaves such pieces). Allowed in a closed surface.
+    size_t pinchedEdges = 0;
     bool Closed() const { return openEdges == 0 && overusedEdges == 0 && degenerateTriangles == 0; }
     std::string Describe() const;
 };

@@ -1,5 +1,6 @@
 #include "tests/slice/SliceChecks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -10,10 +11,14 @@ namespace slicetest {
 
 namespace {
 
+// Heights below this fraction of the largest coordinate are float rounding noise.
+constexpr double kNoiseHeight = 1e-6;
+
 // The new cap triangles are the last ones of the cap's sub-mesh (which may also hold the caps of
 // earlier cuts, or other triangles of the same material slot).
 void ExpectCapFacesOut(const engine::MeshData& half, const engine::SliceResult& result,
-                       uint32_t capTriangles, glm::vec3 outward, const std::string& what) {
+                       uint32_t capTriangles, glm::vec3 outward, double scale,
+                       const std::string& what) {
     for (const engine::SubMesh& subMesh : half.subMeshes) {
         if (subMesh.materialIndex != result.capMaterialIndex) continue;
         ASSERT_GE(subMesh.indexCount, capTriangles * 3) << what;
@@ -22,7 +27,12 @@ void ExpectCapFacesOut(const engine::MeshData& half, const engine::SliceResult& 
             glm::dvec3 a(half.positions[half.indices[i]]);
             glm::dvec3 b(half.positions[half.indices[i + 1]]);
             glm::dvec3 c(half.positions[half.indices[i + 2]]);
-            ASSERT_GT(glm::dot(glm::cross(b - a, c - a), glm::dvec3(outward)), 0.0)
+            glm::dvec3 normal = glm::cross(b - a, c - a);
+            // Where an outline passes within rounding distance of itself the triangle between is
+            // forced to be a sliver, and which way such a sliver faces is rounding noise.
+            double longest = std::max({glm::length(b - a), glm::length(c - b), glm::length(a - c)});
+            if (glm::length(normal) < kNoiseHeight * scale * longest) continue;
+            ASSERT_GT(glm::dot(normal, glm::dvec3(outward)), 0.0)
                 << what << ": cap triangle " << i / 3 << " faces inward";
             if (half.normals.empty()) continue;
             for (int k = 0; k < 3; ++k) {
@@ -41,6 +51,8 @@ void ExpectSolidHalves(const engine::MeshData& input, const engine::Plane& plane
     ASSERT_TRUE(result.Ok()) << what << ": " << result.error;
     EXPECT_TRUE(result.capComplete) << what;
     const bool inputWelded = DuplicateVertices(input) == 0;
+    double largest = 0.0;
+    for (glm::vec3 p : input.positions) largest = std::max<double>(largest, glm::length(p));
     double total = 0.0;
     for (const engine::MeshData* half : {&negative, &positive}) {
         const char* name = half == &negative ? "negative" : "positive";
@@ -48,14 +60,18 @@ void ExpectSolidHalves(const engine::MeshData& input, const engine::Plane& plane
         if (half->Empty()) continue;
         ManifoldReport report = CheckManifold(*half);
         EXPECT_TRUE(report.Closed()) << what << ", " << name << " half: " << report.Describe();
-        if (inputWelded) EXPECT_EQ(DuplicateVertices(*half), 0u) << what << ", " << name << " half";
+        if (inputWelded) {
+            EXPECT_EQ(DuplicateVertices(*half), 0u) << what << ", " << name << " half";
+        }
         bool isNegative = half == &negative;
-        ExpectCapFacesOut(*half, result,
-                          isNegative ? result.negativeCapTriangles : result.positiveCapTriangles,
-                          isNegative ? plane.normal : -plane.normal, what + ", " + name + " half");
+        ExpectCapFacesOut(
+            *half, result, isNegative ? result.negativeCapTriangles : result.positiveCapTriangles,
+            isNegative ? plane.normal : -plane.normal, largest, what + ", " + name + " half");
     }
+    // Cut points are rounded to float, which moves the surface by about 1e-7 of the coordinates;
+    // for pieces far smaller than their coordinates that floor exceeds 1e-5 of their volume.
     double expected = SignedVolume(input);
-    EXPECT_LE(std::abs(total - expected), 1e-5 * std::abs(expected))
+    EXPECT_LE(std::abs(total - expected), 1e-5 * std::abs(expected) + 1e-10 * std::pow(largest, 3))
         << what << ": halves hold " << total << " of " << expected;
 }
 
