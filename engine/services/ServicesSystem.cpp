@@ -4,11 +4,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/OverlayHook.h"
 #include "engine/services/DesktopSocial.h"
 #include "engine/services/GamepadHaptics.h"
 #include "engine/services/OfflineAnalytics.h"
 #include "engine/services/Services.h"
 #include "engine/services/TestAdNetwork.h"
+#include "engine/services/TestAdOverlay.h"
 
 namespace engine {
 namespace {
@@ -53,9 +56,17 @@ ServicesSystem::ServicesSystem(World& world, ServiceBackends backends)
     if (_backends.analytics) Services::InstallAnalytics(_backends.analytics.get());
     if (_backends.social) Services::InstallSocial(_backends.social.get());
     if (_backends.haptics) Services::InstallHaptics(_backends.haptics.get());
+    if (TestAdNetwork* network = AdNetwork())
+        _overlayPass = OverlayHook::Add(
+            [network](const OverlayFrame& frame) { TestAdOverlay::Draw(*network, frame); },
+            TestAdOverlay::kOrder);
 }
 
 ServicesSystem::~ServicesSystem() {
+    if (_overlayPass) {
+        OverlayHook::Remove(_overlayPass);
+        TestAdOverlay::Shutdown();
+    }
     Uninstall(&Services::InstalledAds, &Services::InstallAds, _backends.ads);
     Uninstall(&Services::InstalledAnalytics, &Services::InstallAnalytics, _backends.analytics);
     Uninstall(&Services::InstalledSocial, &Services::InstallSocial, _backends.social);
@@ -63,10 +74,34 @@ ServicesSystem::~ServicesSystem() {
 }
 
 void ServicesSystem::OnInputEvent(const InputEvent& event) {
-    if (_backends.ads) _backends.ads->HandleInput(event);
+    if (_backends.ads && !_world.GetSystem<InputSystem>()) _events.push_back(event);
+}
+
+void ServicesSystem::PassInputToAds() {
+    if (const InputSystem* input = _world.GetSystem<InputSystem>()) {
+        const Touch& pointer = input->Finger(0);
+        auto make = [&](InputEvent::Type type) {
+            InputEvent e;
+            e.type = type;
+            e.x = pointer.position.x;
+            e.y = pointer.position.y;
+            return e;
+        };
+        if (pointer.down) _events.push_back(make(InputEvent::Type::PointerDown));
+        if (pointer.up) _events.push_back(make(InputEvent::Type::PointerUp));
+        if (input->KeyDown("escape")) {
+            InputEvent e;
+            e.type = InputEvent::Type::KeyDown;
+            e.key = "escape";
+            _events.push_back(e);
+        }
+    }
+    for (const InputEvent& e : _events) _backends.ads->HandleInput(e);
+    _events.clear();
 }
 
 void ServicesSystem::OnInputDone() {
+    if (_backends.ads) PassInputToAds();
     const double now = _world.GetTime().UnscaledTime();
     if (_backends.ads) _backends.ads->Pump(now);
     if (_backends.social) _backends.social->Pump(now);

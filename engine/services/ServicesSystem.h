@@ -1,13 +1,20 @@
 #pragma once
 // ServicesSystem: owns the backends of the outside services of a world, installs them in the
 // Services locator for as long as it lives, and runs them in the frame:
-//   OnInputEvent  the frame's input events go to the ad backend (the test card's buttons);
-//   OnInputDone   the backends are pumped with the world's unscaled clock: load timers advance
-//                 and queued events and callbacks run, on the main thread, before the frame's
-//                 physics and updates. Unscaled, so an ad shown at time scale 0 still closes.
+//   OnInputDone   the primary pointer and the Escape key of the frame go to the ad backend (the
+//                 test card's buttons): read from the world's InputSystem when it has one (live
+//                 and replayed input alike), else from the events given to OnInputEvent; then the
+//                 backends are pumped with the world's unscaled clock: load timers advance and
+//                 queued events and callbacks run, on the main thread, before the frame's physics
+//                 and updates. Unscaled, so an ad shown at time scale 0 still closes.
+//   drawing       with the test ad network, an overlay pass (TestAdOverlay) draws its banner and
+//                 card after the scene and the interface.
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/core/InputEvent.h"
 
 #include "engine/core/WorldSystem.h"
 #include "engine/services/AdService.h"
@@ -59,8 +66,12 @@ public:
     const ServiceBackends& Backends() const { return _backends; }
 
 private:
+    void PassInputToAds();
+
     World& _world;
     ServiceBackends _backends;
+    std::vector<InputEvent> _events;  // of this frame, for a world without an InputSystem
+    int _overlayPass = 0;
 };
 
 }  // namespace engine

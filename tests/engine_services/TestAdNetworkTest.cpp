@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
 #include "engine/services/ServicesSystem.h"
 #include "engine/services/TestAdNetwork.h"
 #include "tests/support/TestWorld.h"
@@ -18,7 +19,8 @@ namespace {
 
 // A world with the test ad network pumped by the services system; records the events it raises.
 struct NetworkWorld {
-    explicit NetworkWorld(TestAdNetworkSettings settings = {}) {
+    explicit NetworkWorld(TestAdNetworkSettings settings = {}, bool withInputSystem = false) {
+        if (withInputSystem) tw.World().AddSystem<engine::InputSystem>(tw.World());
         engine::ServiceBackends backends;
         backends.ads = std::make_unique<TestAdNetwork>(settings);
         network = static_cast<TestAdNetwork*>(backends.ads.get());
@@ -167,6 +169,17 @@ TEST(TestAdNetworkTest, ShownInterstitialReportsInMobileOrderAndClosesAfterTheCo
     w.PressClose();
     EXPECT_EQ(w.events, (Events{"opened", "clicked", "show_succeeded", "closed"}));
     EXPECT_FALSE(w.network->TakesAllInput());
+}
+
+TEST(TestAdNetworkTest, WithAnInputSystemTheCardReadsItsPointerOnce) {
+    NetworkWorld w({}, true);
+    w.ReadyInterstitial();
+    w.network->ShowInterstitial();
+    w.tw.Step(3 * 60);
+    w.Press(100, 500);
+    EXPECT_EQ(w.events, (Events{"opened", "clicked"})) << "one click, not one per input path";
+    w.PressClose();
+    EXPECT_EQ(w.events, (Events{"opened", "clicked", "show_succeeded", "closed"}));
 }
 
 TEST(TestAdNetworkTest, CardCountdownAndEscape) {
