@@ -178,7 +178,7 @@ void NavSystem::AddAgent(NavAgent& agent) {
     const int index = _crowd->crowd->addAgent(nearest, &params);
     if (index < 0) return;
     agent.SetCrowdIndex(index);
-    agent.PlacedVersion() = 0;
+    agent.PlacedVersion() = agent.GetTransform().WorldVersion();
     if (agent.HasPath() && !agent.IsStopped() && !agent.Arrived())
         RequestTarget(agent, agent.Destination());
 }
@@ -237,8 +237,9 @@ glm::vec3 NavSystem::AgentVelocity(const NavAgent& agent) const {
 float NavSystem::AgentRemainingDistance(const NavAgent& agent) const {
     if (!_crowd || agent.CrowdIndex() < 0) return 0;
     const dtCrowdAgent* a = _crowd->crowd->getAgent(agent.CrowdIndex());
-    if (agent.Arrived())
-        return glm::length(glm::vec3(a->npos[0], a->npos[1], a->npos[2]) - agent.Destination());
+    if (agent.Arrived())  // horizontally: the mesh surface lies a little above the ground
+        return glm::length(
+            glm::vec2(a->npos[0] - agent.Destination().x, a->npos[2] - agent.Destination().z));
     glm::vec3 at(a->npos[0], a->npos[1], a->npos[2]);
     float total = 0;
     for (int i = 0; i < a->ncorners; ++i) {
@@ -264,7 +265,7 @@ void NavSystem::UpdateAgents(float dt) {
     // Transforms moved by game code since the last placement warp their agents.
     for (const auto& ref : std::vector<Ref<NavAgent>>(_agents)) {
         NavAgent* a = ref.Get();
-        if (!a || a->CrowdIndex() < 0 || a->PlacedVersion() == 0) continue;
+        if (!a || a->CrowdIndex() < 0) continue;
         if (a->GetTransform().WorldVersion() != a->PlacedVersion())
             WarpAgent(*a, a->GetTransform().Position() - glm::vec3(0, a->baseOffset, 0));
     }
@@ -275,7 +276,13 @@ void NavSystem::UpdateAgents(float dt) {
         if (!a || a->CrowdIndex() < 0) continue;
         PlaceObject(*a, dt);
         if (!a->HasPath() || a->IsStopped() || a->Arrived()) continue;
-        if (AgentRemainingDistance(*a) <= std::max(a->stoppingDistance, kArrivalDistance)) {
+        // With a stopping distance the agent starts braking in time to halt there.
+        const float speed = glm::length(AgentVelocity(*a));
+        const float braking = a->stoppingDistance > 0 && a->acceleration > 0
+                                  ? speed * speed / (2 * a->acceleration)
+                                  : 0;
+        if (AgentRemainingDistance(*a) <=
+            std::max(a->stoppingDistance, kArrivalDistance) + braking) {
             a->Arrived() = true;
             crowd.resetMoveTarget(a->CrowdIndex());
             _world.GetTrace().Emit(time.FrameCount(), time.ScaledTime(), "nav_arrived",

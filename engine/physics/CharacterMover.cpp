@@ -113,10 +113,12 @@ public:
         out.y = 0;
         if (glm::length(out) < kTiny) return false;
         const glm::vec3 at = hit.point + glm::normalize(out) * kEdgeProbe;
-        const glm::vec3 from(at.x, bottom + reach, at.z);
+        const glm::vec3 from(at.x, std::max(hit.point.y, bottom) + reach, at.z);
         const PhysicsWorld::SweepHit below =
             _world.RayForMover(_self, from, from - kUp * (2 * reach + kEdgeProbe));
-        return below.collider && Walkable(below.normal) && below.point.y <= highest + _skin;
+        // The surface must be the edge's own top, no higher than a step from where the move began.
+        return below.collider && Walkable(below.normal) && below.point.y <= highest + _skin &&
+               below.point.y >= hit.point.y - kEdgeProbe;
     }
 
 private:

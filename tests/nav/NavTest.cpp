@@ -20,6 +20,7 @@ constexpr const char* kLevel = R"({"objects": [
   {"id": 1, "name": "Nav", "components": [{"type": "NavMeshSettings", "agentRadius": 0.4}]},
   {"id": 2, "name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
   {"id": 3, "name": "Wall", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "size": [12, 2, 1]}]},
+  {"id": 6, "name": "Tower", "position": [7, 1.5, -7], "components": [{"type": "BoxCollider", "size": [4, 3, 4]}]},
   {"id": 4, "name": "Crate", "position": [8, 0.5, 8],
    "components": [{"type": "BoxCollider"}, {"type": "RigidBody"}]},
   {"id": 5, "name": "Walker", "position": [0, 0, -5],
@@ -54,7 +55,8 @@ TEST_F(NavTest, BuildsFromStaticCollidersOfTheScene) {
     EXPECT_GT(nav->Mesh()->PolygonCount(), 4);
     auto built = tw.Events("navmesh_built");
     ASSERT_EQ(built.size(), 1u);
-    EXPECT_EQ(built[0].Find("triangles")->AsInt(), 24) << "floor and wall; the crate has a body";
+    EXPECT_EQ(built[0].Find("triangles")->AsInt(), 36)
+        << "floor, wall and tower; the crate has a body";
     EXPECT_FALSE(built[0].Find("cached")->AsBool());
 
     glm::vec3 p;
@@ -132,13 +134,14 @@ TEST_F(NavTest, StoppingDistanceAndUnreachableDestinations) {
     tw.Step(300);
     EXPECT_NEAR(agent.GetTransform().Position().x, -6, 0.3f);
 
-    // Inside the wall's footprint: the agent goes to the nearest reachable point.
+    // The top of the tower is mesh, but no path climbs it: the agent goes as near as it can.
     agent.stoppingDistance = 0;
-    agent.SetDestination({0, 0, 0.2f});
+    ASSERT_TRUE(agent.SetDestination({7, 3, -7}));
     tw.Step(300);
     const glm::vec3 at = agent.GetTransform().Position();
-    EXPECT_NEAR(at.z, -0.9f, 0.25f) << "at the wall's near side, as close as the mesh allows";
-    EXPECT_LT(std::abs(at.x), 1.0f);
+    EXPECT_LT(at.y, 0.5f) << "stays on the ground";
+    EXPECT_LT(glm::length(glm::vec2(at.x - 7, at.z + 7)), 2.6f) << "at the foot of the tower";
+    EXPECT_LT(glm::length(agent.Velocity()), 0.05f);
 }
 
 TEST_F(NavTest, InactiveAgentsAndMovedTransforms) {
@@ -154,8 +157,10 @@ TEST_F(NavTest, InactiveAgentsAndMovedTransforms) {
 
     // Moving the transform warps the agent there.
     agent.GetTransform().SetPosition({-5, 0, 7});
-    agent.SetDestination({-5, 0, 9});
-    tw.Step(60);
-    EXPECT_NEAR(agent.GetTransform().Position().z, 9, 0.2f);
-    EXPECT_NEAR(agent.GetTransform().Position().x, -5, 0.2f);
+    tw.Step();
+    EXPECT_LT(glm::length(agent.GetTransform().Position() - glm::vec3(-5, 0, 7)), 0.2f);
+    agent.SetDestination({-2, 0, 5});
+    tw.Step(90);
+    EXPECT_NEAR(agent.GetTransform().Position().x, -2, 0.15f);
+    EXPECT_NEAR(agent.GetTransform().Position().z, 5, 0.15f);
 }
