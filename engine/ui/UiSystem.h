@@ -1,0 +1,110 @@
+#pragma once
+// UiSystem: the interface of a world. It
+//  - routes the primary pointer to the canvases' buttons, sliders and joysticks and updates the
+//    joysticks from keys and gamepad, in its input step (after the frame's input, before the
+//    physics steps and Update);
+//  - toggles the log window with its log key;
+//  - draws every canvas, then the log window and the debug overlay, with Dear ImGui in an
+//    overlay pass after the 3D scene. Without GL (headless, no screenshot) the pass still lays
+//    out and runs the debug drawers, drawing nothing.
+// Add one per world (app/EngineSetup.cpp does; tests add their own) before scenes load:
+// canvases and joysticks announce themselves to it when they are enabled.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/ui/DebugOverlay.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LogWindow.h"
+
+namespace engine {
+class Behaviour;
+class World;
+struct OverlayFrame;
+}  // namespace engine
+
+namespace engine::ui {
+
+class Canvas;
+class FloatingJoystick;
+class PointerHandler;
+namespace detail {
+class ImGuiLayer;
+class SpriteCache;
+}  // namespace detail
+
+class UiSystem final : public WorldSystem {
+public:
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+    const char* SystemName() const override { return "ui"; }
+
+    // The current world's system, or nullptr.
+    static UiSystem* Current();
+
+    void OnInputDone() override;
+
+    // The overlay pass (called by the renderer through OverlayHook; tests may call it).
+    void DrawOverlay(const OverlayFrame& frame);
+
+    LogWindow& GetLogWindow() { return _log; }
+    // The key that shows and hides the log window (an engine::Input key name).
+    void SetLogWindowKey(std::string key) { _logKey = std::move(key); }
+    const std::string& LogWindowKey() const { return _logKey; }
+
+    // Every active canvas laid out for the current screen, in drawing order.
+    std::vector<LayoutEntry> LayOut() const;
+    // Whether a window pixel (y down) is over a raycast target of some canvas.
+    bool IsOverInterface(const glm::vec2& windowPixel) const;
+    // The handler a press at a window pixel would go to (its behaviour), or nullptr.
+    Behaviour* HandlerAt(const glm::vec2& windowPixel) const;
+
+    // Registration (by the components themselves).
+    void Add(Canvas& canvas);
+    void Remove(Canvas& canvas);
+    void Add(FloatingJoystick& joystick);
+    void Remove(FloatingJoystick& joystick);
+
+    // Debug overlay drawers (see DebugOverlay.h).
+    int AddDrawer(DebugOverlay::Drawer drawer);
+    void RemoveDrawer(int id);
+    bool IsDrawingOverlay() const { return _drawingOverlay; }
+    detail::ImGuiLayer* ImGui() const { return _imgui.get(); }
+
+private:
+    struct Hit {
+        int entry = -1;
+        Behaviour* handler = nullptr;
+    };
+    std::vector<Canvas*> CanvasesInOrder() const;
+    Hit HitTest(const std::vector<LayoutEntry>& layout, const glm::vec2& screenPoint) const;
+    void RoutePointer();
+    void ReleasePress(bool over, const glm::vec2& position);
+    PointerHandler* PressedHandler() const;
+
+    World& _world;
+    std::unique_ptr<detail::ImGuiLayer> _imgui;
+    std::unique_ptr<detail::SpriteCache> _sprites;
+    std::vector<Ref<Canvas>> _canvases;
+    std::vector<Ref<FloatingJoystick>> _joysticks;
+    struct DrawerEntry {
+        int id;
+        DebugOverlay::Drawer drawer;
+    };
+    std::vector<DrawerEntry> _drawers;
+    int _nextDrawer = 0;
+    bool _drawingOverlay = false;
+    LogWindow _log;
+    std::string _logKey = "f1";
+    int _overlayId = 0;
+    int _logListener = 0;
+    Ref<Behaviour> _pressed;
+    glm::vec2 _pressPosition{0.0f};
+};
+
+}  // namespace engine::ui
