@@ -9,6 +9,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/services/ServicesSystem.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace bladeline {
 
@@ -22,6 +23,7 @@ void InstallEngineSystems(engine::World& world, const Options& options, RunConte
     world.AddSystem<engine::AnimationSystem>(world);
     world.AddSystem<engine::TweenSystem>(world);
     world.AddSystem<engine::CameraSystem>(world);
+    world.AddSystem<engine::ui::UiSystem>(world);
     world.AddSystem<engine::ServicesSystem>(
         world, engine::ServicesConfig::Desktop(options.ads, options.dataDir, options.contentDir + "/config/ads.json"));
     world.AddSystem<engine::AudioSystem>(world, context.windowed);
