@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/services/AppPause.h"
 #include "engine/services/Services.h"
 #include "game/GameC.h"
 #include "services/AdSettings.h"
@@ -33,6 +34,9 @@ void AdController::Start() {
     const engine::Ref<AdController> self(this);
     GameC::OnInitComplite.Subscribe([self] {
         if (AdController* c = self.Get()) c->Init();
+    });
+    engine::AppPause::Changed().Subscribe([self](bool paused) {
+        if (AdController* c = self.Get()) c->OnApplicationPause(paused);
     });
 }
 

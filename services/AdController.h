@@ -3,7 +3,7 @@
 // Instance and its object is kept across scene loads. At its start it subscribes Init to
 // GameC::OnInitComplite; Init starts the ad SDK with the application key of config/ads.json and
 // initialises the Banner and InterstitialVideo of its object (adding any that is missing, with a
-// warning). It forwards the app's pause state to the SDK.
+// warning). It forwards the app's pause state (engine::AppPause) to the SDK.
 
 #include <string>
 
@@ -21,7 +21,7 @@ public:
     static std::string AppKey();
 
     void Init();
-    // The app was paused (true) or resumed (false).
+    // The app was paused (true) or resumed (false); called on every change of engine::AppPause.
     void OnApplicationPause(bool paused);
 
     ::Banner* Banner() const { return banner.Get(); }

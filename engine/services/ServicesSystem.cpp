@@ -2,10 +2,14 @@
 
 #include <filesystem>
 
+#include <SDL.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/PlatformEvents.h"
 #include "engine/render/OverlayHook.h"
+#include "engine/services/AppPause.h"
 #include "engine/services/DesktopSocial.h"
 #include "engine/services/GamepadHaptics.h"
 #include "engine/services/OfflineAnalytics.h"
@@ -56,6 +60,15 @@ ServicesSystem::ServicesSystem(World& world, ServiceBackends backends)
     if (_backends.analytics) Services::InstallAnalytics(_backends.analytics.get());
     if (_backends.social) Services::InstallSocial(_backends.social.get());
     if (_backends.haptics) Services::InstallHaptics(_backends.haptics.get());
+    _platformListener = PlatformEvents::AddListener([this](const void* raw) {
+        const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+        if (e.type == SDL_APP_WILLENTERBACKGROUND) _pendingPause = 1;
+        if (e.type == SDL_APP_DIDENTERFOREGROUND) _pendingPause = 0;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            _pendingPause = 1;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED)
+            _pendingPause = 0;
+    });
     if (TestAdNetwork* network = AdNetwork())
         _overlayPass = OverlayHook::Add(
             [network](const OverlayFrame& frame) { TestAdOverlay::Draw(*network, frame); },
@@ -63,6 +76,7 @@ ServicesSystem::ServicesSystem(World& world, ServiceBackends backends)
 }
 
 ServicesSystem::~ServicesSystem() {
+    PlatformEvents::RemoveListener(_platformListener);
     if (_overlayPass) {
         OverlayHook::Remove(_overlayPass);
         TestAdOverlay::Shutdown();
@@ -101,6 +115,8 @@ void ServicesSystem::PassInputToAds() {
 }
 
 void ServicesSystem::OnInputDone() {
+    if (_pendingPause >= 0) AppPause::Set(_pendingPause == 1);
+    _pendingPause = -1;
     if (_backends.ads) PassInputToAds();
     const double now = _world.GetTime().UnscaledTime();
     if (_backends.ads) _backends.ads->Pump(now);

@@ -7,6 +7,8 @@
 //                 backends are pumped with the world's unscaled clock: load timers advance and
 //                 queued events and callbacks run, on the main thread, before the frame's physics
 //                 and updates. Unscaled, so an ad shown at time scale 0 still closes.
+//   app pause     the window's minimise/restore and background/foreground events set AppPause
+//                 (after the frame's input);
 //   drawing       with the test ad network, an overlay pass (TestAdOverlay) draws its banner and
 //                 card after the scene and the interface.
 
@@ -72,6 +74,8 @@ private:
     ServiceBackends _backends;
     std::vector<InputEvent> _events;  // of this frame, for a world without an InputSystem
     int _overlayPass = 0;
+    int _platformListener = 0;
+    int _pendingPause = -1;  // -1: no change this frame, else the new paused state
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/services/AppPause.h"
 #include "engine/services/RecordingServices.h"
 #include "engine/services/Services.h"
 #include "engine/services/ServicesSystem.h"
@@ -59,6 +60,14 @@ TEST_F(AdPlacementTest, InitStartsTheSdkInOrderWithTheConfiguredKey) {
     ads.Clear();
     GameC::OnLevelStart.Raise(4);  // the level number has no effect
     EXPECT_EQ(ads.calls, Calls{"load_interstitial"});
+}
+
+TEST_F(AdPlacementTest, AppPauseIsForwardedToTheSdk) {
+    CreateController();
+    engine::AppPause::Set(true);
+    engine::AppPause::Set(true);
+    engine::AppPause::Set(false);
+    EXPECT_EQ(ads.calls, (Calls{"on_application_pause true", "on_application_pause false"}));
 }
 
 TEST_F(AdPlacementTest, ShowInterstitialFreezesTimeUntilTheShowIsReported) {
