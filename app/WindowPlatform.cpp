@@ -66,10 +66,16 @@ bool WindowPlatform::Start(engine::World& world, const Options& options, bool wi
         if (!window) return false;
         if (!_render->AttachWindow(std::move(window), error)) return false;
         if (wantsScreenshot) {
-            if (options.screenshotAt >= 0)
-                _render->CaptureFrame(options.screenshotAt);
+            // Headless, only the captured frame needs drawing; its last frame is known when
+            // the run is given in frames.
+            long& at = _captureAt;
+            at = options.screenshotAt;
+            if (at < 0 && !windowed && options.frames && !options.seconds) at = *options.frames - 1;
+            if (at >= 0)
+                _render->CaptureFrame(at);
             else
                 _render->CaptureEveryFrame(true);
+            _render->DrawCapturesOnly(!windowed);
         }
     }
     if (_input) {
@@ -106,17 +112,15 @@ double WindowPlatform::WaitForNextFrame() {
 void WindowPlatform::AfterFrame(long frame) {
     const engine::Window* window = _render ? _render->GetWindow() : nullptr;
     if (window && window->CloseRequested()) _context->wantsQuit = true;
-    if (_options.screenshotAt >= 0 && frame == _options.screenshotAt && !_screenshotWritten)
-        WriteScreenshot();
+    if (_captureAt >= 0 && frame == _captureAt && !_screenshotWritten) WriteScreenshot();
 }
 
 void WindowPlatform::BeforeShutdown() {
     if (_input) _input->StopRecording();
     if (_options.screenshotPath.empty()) return;
-    if (_options.screenshotAt < 0 && !_screenshotWritten) WriteScreenshot();
+    if (_captureAt < 0 && !_screenshotWritten) WriteScreenshot();
     if (!_screenshotWritten && _error.empty())
-        _error = fmt::format("no screenshot written: the run ended before frame {}",
-                             _options.screenshotAt);
+        _error = fmt::format("no screenshot written: the run ended before frame {}", _captureAt);
 }
 
 bool WindowPlatform::WriteScreenshot() {

@@ -44,6 +44,7 @@ private:
     Options _options;
     bool _windowed = false;
     bool _screenshotWritten = false;
+    long _captureAt = -1;  // the frame to capture; -1: every frame, the last one is written
     int _fpsCap = 60;
     double _lastFrameTime = -1;
     std::string _error;

@@ -13,16 +13,16 @@
 namespace engine {
 
 struct EnvironmentSettings {
-    Color skyTopColor{0.29f, 0.56f, 0.86f, 1.0f};
-    Color skyHorizonColor{0.78f, 0.90f, 0.97f, 1.0f};
+    Color skyTopColor{0.22f, 0.50f, 0.90f, 1.0f};
+    Color skyHorizonColor{0.72f, 0.87f, 0.98f, 1.0f};
     Color skyBottomColor{0.62f, 0.70f, 0.74f, 1.0f};
     Color ambientSkyColor{0.50f, 0.54f, 0.62f, 1.0f};
     Color ambientGroundColor{0.38f, 0.35f, 0.33f, 1.0f};
     float ambientIntensity = 1.0f;
     bool fog = true;
-    Color fogColor{0.78f, 0.90f, 0.97f, 1.0f};
-    float fogStart = 30.0f;
-    float fogEnd = 120.0f;
+    Color fogColor{0.72f, 0.87f, 0.98f, 1.0f};
+    float fogStart = 25.0f;
+    float fogEnd = 110.0f;
 };
 
 class Environment : public Component {

@@ -129,7 +129,8 @@ void ParticleEffect::Spawn() {
         const float z = _random.Range(-1.0f, 1.0f);
         const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
         const float phi = _random.Value01() * twoPi;
-        dir = {r * std::cos(phi), z, r * std::sin(phi)};
+        dir = {r * std::cos(phi), shape == ParticleShape::Hemisphere ? std::abs(z) : z,
+               r * std::sin(phi)};
     }
     Particle p;
     p.position = dir * (radius * std::cbrt(_random.Value01()));

@@ -5,7 +5,8 @@
 // its time within the cycle) for `duration` seconds; a looping effect then starts its cycle
 // again, one that does not loop stops emitting. Every particle lives `lifetime` seconds,
 // starts at `speed` units per second away from the emitter (in all directions for the sphere
-// shape, within `coneAngle` degrees of the object's +Y for the cone), falls by `gravity`
+// shape, all directions above the object's XZ plane for the hemisphere, within `coneAngle`
+// degrees of the object's +Y for the cone), falls by `gravity`
 // units per second squared, slows by `drag` per second, and takes its size (startSize times
 // sizeOverLife) and colour (startColor times colorOverLife) from its age: the curves are
 // keys spaced evenly from birth to death, linearly interpolated (empty: constant 1 / white).
@@ -44,10 +45,10 @@ struct ParticleBurst {
     bool operator==(const ParticleBurst&) const = default;
 };
 
-enum class ParticleShape { Sphere, Cone };
+enum class ParticleShape { Sphere, Hemisphere, Cone };
 template <>
 struct EnumNames<ParticleShape> {
-    static constexpr const char* names[] = {"sphere", "cone"};
+    static constexpr const char* names[] = {"sphere", "hemisphere", "cone"};
 };
 
 template <>

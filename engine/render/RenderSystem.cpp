@@ -42,7 +42,10 @@ void RenderSystem::OnAfterLateUpdate() {
 }
 
 void RenderSystem::OnDraw() {
-    const bool drawing = _gl && _window && !_window->IsMinimized();
+    const long frame = _world.GetTime().FrameCount();
+    const bool capturing = _captureEveryFrame || frame == _captureFrame;
+    const bool drawing =
+        _gl && _window && !_window->IsMinimized() && (capturing || !_drawCapturesOnly);
     if (!drawing) {
         OverlayHook::RunAll(OverlayFrame{Screen::Width(), Screen::Height(), false});
         return;
@@ -52,8 +55,7 @@ void RenderSystem::OnDraw() {
     const detail::RenderStats s = _gl->DrawScene(_world, width, height);
     _stats = Stats{s.drawCalls, s.meshes, s.particles, s.sprites};
     OverlayHook::RunAll(OverlayFrame{width, height, true});
-    const long frame = _world.GetTime().FrameCount();
-    if (_captureEveryFrame || frame == _captureFrame) {
+    if (capturing) {
         _captured = _gl->ReadBackBuffer(width, height);
         _capturedFrame = frame;
     }

@@ -9,7 +9,9 @@
 // is drawn or presented.
 //
 // Captures: the frame whose index (Time::FrameIndex) was asked for, or every frame, is read
-// back after the overlays; Captured() holds the latest.
+// back after the overlays; Captured() holds the latest. With DrawCapturesOnly (a headless run
+// that only wants its screenshot) the other frames are not drawn: they run as with the null
+// backend, which changes nothing in the game, only the time a run takes.
 
 #include <memory>
 #include <optional>
@@ -46,6 +48,7 @@ public:
 
     void CaptureFrame(long frameIndex) { _captureFrame = frameIndex; }
     void CaptureEveryFrame(bool on) { _captureEveryFrame = on; }
+    void DrawCapturesOnly(bool on) { _drawCapturesOnly = on; }
     // The latest captured frame; nullptr before the first.
     const Image* Captured() const { return _captured ? &*_captured : nullptr; }
     long CapturedFrame() const { return _capturedFrame; }
@@ -61,6 +64,7 @@ private:
     std::unique_ptr<detail::GlRenderer> _gl;
     long _captureFrame = -1;
     bool _captureEveryFrame = false;
+    bool _drawCapturesOnly = false;
     std::optional<Image> _captured;
     long _capturedFrame = -1;
     Stats _stats;

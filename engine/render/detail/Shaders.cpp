@@ -126,8 +126,8 @@ void main() {
     vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
     vec3 c;
-    if (dir.y >= 0.0) c = mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.55));
-    else c = mix(uSkyHorizon, uSkyBottom, pow(-dir.y, 0.35));
+    if (dir.y >= 0.0) c = mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.45));
+    else c = mix(uSkyHorizon, uSkyBottom, smoothstep(0.0, 0.5, -dir.y));
     fragColor = vec4(Encode(c), 1.0);
 }
 )";
@@ -143,8 +143,16 @@ uniform vec3 uCameraUp;
 out vec2 vCorner;
 out vec4 vColor;
 out vec3 vWorld;
+uniform vec3 uCameraPos;
 void main() {
-    vec3 world = aCentre + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * (aSize * 0.5);
+    // Pull the disc towards the camera by its radius (shrunk to keep its size on screen), so a
+    // particle touching a surface is not cut by it in a hard line.
+    vec3 toCamera = uCameraPos - aCentre;
+    float d = max(length(toCamera), 1e-4);
+    float pull = min(aSize * 0.5, d * 0.5);
+    float keep = (d - pull) / d;
+    vec3 world = aCentre + toCamera / d * pull +
+                 (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * (aSize * 0.5 * keep);
     vCorner = aCorner;
     vColor = aColor;
     vWorld = world;
