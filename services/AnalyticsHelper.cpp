@@ -1,15 +1,17 @@
 #include "services/AnalyticsHelper.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Color.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/Services.h"
 #include "engine/services/SocialService.h"
+#include "engine/ui/LogWindow.h"
 
 namespace {
 
 constexpr const char* kGamePart = "Game";
 constexpr const char* kCategory = "Analytics";
+constexpr engine::Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
 void SendProgression(engine::ProgressionStatus status, const std::string& levelName) {
     engine::Services::Analytics().AddProgressionEvent(status, {kGamePart, levelName});
@@ -33,11 +35,8 @@ void AnalyticsHelper::IncrementLevel() {
     prefs.Save();
 }
 
-// The in-game log window is not there yet: the lines go to the debug log with the category as a
-// marker, "[Analytics] StartLevel: Level_1" (shown green by the window once it takes them).
 void AnalyticsHelper::Echo(const std::string& title, const std::string& text) {
-    engine::Log::Info(std::string("[") + kCategory + "] " + title +
-                      (text.empty() ? "" : ": " + text));
+    engine::ui::LogWindow::Write(title, text, kCategory, kGreen);
 }
 
 void AnalyticsHelper::Init() {

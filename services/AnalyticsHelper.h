@@ -1,7 +1,7 @@
 #pragma once
 // AnalyticsHelper: reports level progression to the analytics service (start, complete, fail,
 // with the parts "Game" and "Level_{n}"), starts the social service, and echoes each report to
-// the in-game log window (category "Analytics", green).
+// the in-game log window (title, text, category "Analytics", green).
 //
 // The level number n is a counter of its own under "AH_GA_Level" in the preferences store (1 when
 // absent), independent of the save record: it moves on only when a started level is completed,

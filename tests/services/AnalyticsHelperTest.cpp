@@ -60,14 +60,15 @@ TEST_F(AnalyticsHelperTest, EndsWithoutAStartSendNothing) {
     EXPECT_FALSE(tw.Prefs().HasKey(AnalyticsHelper::LevelKey));
 }
 
-TEST_F(AnalyticsHelperTest, CounterIsReadFromTheStoreAndEchoedToTheLog) {
+TEST_F(AnalyticsHelperTest, CounterIsReadFromTheStoreAndEchoedToTheLogWindow) {
     tw.Prefs().SetInt(AnalyticsHelper::LevelKey, 7);
     AnalyticsHelper::StartLevel();
     EXPECT_EQ(Sent(), Strings{"start Level_7"});
-    bool echoed = false;
-    for (const auto& e : tw.Events("log"))
-        echoed |= e.Find("text")->AsString() == "[Analytics] StartLevel: Level_7";
-    EXPECT_TRUE(echoed);
+    auto lines = tw.Events("log_line");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].Find("title")->AsString(), "StartLevel");
+    EXPECT_EQ(lines[0].Find("text")->AsString(), "Level_7");
+    EXPECT_EQ(lines[0].Find("category")->AsString(), "Analytics");
 }
 
 TEST_F(AnalyticsHelperTest, InitStartsTheSdksAndActivatesTheApp) {
