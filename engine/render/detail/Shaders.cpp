@@ -65,11 +65,12 @@ float Shadow(vec3 n) {
     float slope = 1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0);
     float bias = 0.0008 + 0.0025 * slope;
     float step = uShadowParams.y * uShadowParams.z;
+    // 4 x 4 taps, each a bilinear comparison of four texels: a soft edge from 16 reads.
     float sum = 0.0;
-    for (int x = -2; x <= 2; ++x)
-        for (int y = -2; y <= 2; ++y)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * step * 0.5, p.z - bias));
-    float lit = sum / 25.0;
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+            sum += texture(uShadowMap, vec3(p.xy + (vec2(float(x), float(y)) - 1.5) * step * 0.667, p.z - bias));
+    float lit = sum / 16.0;
     return mix(1.0, lit, uShadowParams.x);
 }
 
