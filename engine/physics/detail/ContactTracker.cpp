@@ -45,18 +45,57 @@ Ref<SceneObject> BodyObjectIfOther(const ColliderState& c) {
 void ContactTracker::Collect() {
     _fresh.clear();
     _approachingNext.clear();
-    btDispatcher& dispatcher = *_world.Bullet().getDispatcher();
-    const int manifolds = dispatcher.getNumManifolds();
+    const int manifolds = _world.Bullet().getDispatcher()->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) AddManifold(i);
+    MergeFresh();
+    auto byKey = [](const Approach& x, const Approach& y) { return x.key < y.key; };
+    std::sort(_approachingNext.begin(), _approachingNext.end(), byKey);
 
-    for (auto& [key, pair] : _fresh) {
-        auto old = _touching.find(key);
-        _queue.push_back({old == _touching.end() ? Kind::Enter : Kind::Stay, pair});
+    // Both lists are sorted: walk them together.
+    size_t i = 0, j = 0;
+    while (i < _fresh.size() || j < _touching.size()) {
+        if (j == _touching.size() || (i < _fresh.size() && _fresh[i].key < _touching[j].key)) {
+            _queue.push_back({Kind::Enter, _fresh[i++]});
+        } else if (i == _fresh.size() || _touching[j].key < _fresh[i].key) {
+            _queue.push_back({Kind::Exit, _touching[j++]});
+        } else {
+            _queue.push_back({Kind::Stay, _fresh[i++]});
+            ++j;
+        }
     }
-    for (auto& [key, pair] : _touching)
-        if (!_fresh.contains(key)) _queue.push_back({Kind::Exit, pair});
     std::swap(_touching, _fresh);
     std::swap(_approaching, _approachingNext);
+}
+
+// Several manifolds may join the same two colliders: one pair each, with their points.
+void ContactTracker::MergeFresh() {
+    std::stable_sort(_fresh.begin(), _fresh.end(),
+                     [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    size_t out = 0;
+    for (size_t i = 0; i < _fresh.size(); ++i) {
+        if (out > 0 && _fresh[out - 1].key == _fresh[i].key) {
+            Pair& into = _fresh[out - 1];
+            for (int k = 0; k < _fresh[i].count && into.count < kMaxPoints; ++k)
+                into.points[static_cast<size_t>(into.count++)] =
+                    _fresh[i].points[static_cast<size_t>(k)];
+            continue;
+        }
+        if (out != i) _fresh[out] = _fresh[i];
+        ++out;
+    }
+    _fresh.resize(out);
+}
+
+const ContactTracker::Pair* ContactTracker::FindTouching(uint64_t key) const {
+    auto it = std::lower_bound(_touching.begin(), _touching.end(), key,
+                               [](const Pair& p, uint64_t k) { return p.key < k; });
+    return it != _touching.end() && it->key == key ? &*it : nullptr;
+}
+
+const ContactTracker::Approach* ContactTracker::FindApproach(uint64_t key) const {
+    auto it = std::lower_bound(_approaching.begin(), _approaching.end(), key,
+                               [](const Approach& p, uint64_t k) { return p.key < k; });
+    return it != _approaching.end() && it->key == key ? &*it : nullptr;
 }
 
 void ContactTracker::AddManifold(int index) {
@@ -71,67 +110,54 @@ void ContactTracker::AddManifold(int index) {
     const bool trigger = c0->builtTrigger || c1->builtTrigger;
     const float limit = trigger ? kTriggerDistance : kTouchDistance;
 
-    const int id0 = c0->collider->InstanceId(), id1 = c1->collider->InstanceId();
-    const bool swap = id1 < id0;
+    const bool swap = c1->collider->InstanceId() < c0->collider->InstanceId();
     ColliderState& a = swap ? *c1 : *c0;
     ColliderState& b = swap ? *c0 : *c1;
     const uint64_t key = PairKey(a.collider->InstanceId(), b.collider->InstanceId());
 
-    Pair* pair = nullptr;
-    for (int k = 0; k < n; ++k) {
+    Pair pair;
+    for (int k = 0; k < n && pair.count < kMaxPoints; ++k) {
         const btManifoldPoint& p = m.getContactPoint(k);
-        if (p.getDistance() > limit) {
-            if (!trigger && !_fresh.contains(key) && !_approachingNext.contains(key)) {
-                auto seen = _approaching.find(key);
-                const btVector3 at = p.getPositionWorldOnB();
-                _approachingNext[key] =
-                    seen != _approaching.end()
-                        ? seen->second
-                        : ToGlm(PointVelocity(a, at, true) - PointVelocity(b, at, true));
-            }
-            continue;
-        }
-        if (!pair) {
-            auto [it, inserted] = _fresh.try_emplace(key);
-            pair = &it->second;
-            if (inserted) {
-                pair->a = a.ref;
-                pair->b = b.ref;
-                pair->idA = a.collider->InstanceId();
-                pair->idB = b.collider->InstanceId();
-                pair->trigger = trigger;
-                pair->bodyObjectA = BodyObjectIfOther(a);
-                pair->bodyObjectB = BodyObjectIfOther(b);
-                const bool entering = !_touching.contains(key);
-                const btVector3 at = p.getPositionWorldOnB();
-                auto approach = _approaching.find(key);
-                pair->relativeVelocity =
-                    entering && approach != _approaching.end()
-                        ? approach->second
-                        : ToGlm(PointVelocity(a, at, entering) - PointVelocity(b, at, entering));
-                _approachingNext.erase(key);
-            }
-        }
-        if (pair->count >= kMaxPoints) break;
+        if (p.getDistance() > limit) continue;
         // Bullet's normal points from body 1 towards body 0; ours from b towards a.
         const glm::vec3 normal = ToGlm(p.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
         const glm::vec3 mid =
             (ToGlm(p.getPositionWorldOnA()) + ToGlm(p.getPositionWorldOnB())) * 0.5f;
-        pair->points[static_cast<size_t>(pair->count++)] = {mid, normal, p.getDistance()};
+        pair.points[static_cast<size_t>(pair.count++)] = {mid, normal, p.getDistance()};
     }
+    const btVector3 at = first.getPositionWorldOnB();
+    if (pair.count == 0) {
+        if (trigger) return;
+        const Approach* seen = FindApproach(key);
+        _approachingNext.push_back(
+            {key, seen ? seen->velocity
+                       : ToGlm(PointVelocity(a, at, true) - PointVelocity(b, at, true))});
+        return;
+    }
+    pair.key = key;
+    pair.a = a.ref;
+    pair.b = b.ref;
+    pair.idA = a.collider->InstanceId();
+    pair.idB = b.collider->InstanceId();
+    pair.trigger = trigger;
+    pair.bodyObjectA = BodyObjectIfOther(a);
+    pair.bodyObjectB = BodyObjectIfOther(b);
+    const bool entering = !FindTouching(key);
+    const Approach* approach = entering ? FindApproach(key) : nullptr;
+    pair.relativeVelocity =
+        approach ? approach->velocity
+                 : ToGlm(PointVelocity(a, at, entering) - PointVelocity(b, at, entering));
+    _fresh.push_back(pair);
 }
 
 void ContactTracker::ColliderLeaving(ColliderState& c) {
     const int id = c.collider->InstanceId();
     std::vector<Event> exits;
-    for (auto it = _touching.begin(); it != _touching.end();) {
-        if (it->second.idA == id || it->second.idB == id) {
-            exits.push_back({Kind::Exit, it->second});
-            it = _touching.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    auto leaving = [&](const Pair& p) { return p.idA == id || p.idB == id; };
+    for (const Pair& p : _touching)
+        if (leaving(p)) exits.push_back({Kind::Exit, p});
+    if (exits.empty()) return;
+    _touching.erase(std::remove_if(_touching.begin(), _touching.end(), leaving), _touching.end());
     // At once, while the leaving shape still exists (also inside another callback).
     for (const Event& e : exits) Deliver(e);
 }
@@ -139,6 +165,7 @@ void ContactTracker::ColliderLeaving(ColliderState& c) {
 void ContactTracker::Dispatch() {
     const bool outer = !_dispatching;
     _dispatching = true;
+    ++_epoch;
     // Handlers may append exits; copy each event before delivering it.
     for (size_t i = 0; i < _queue.size(); ++i) {
         const Event e = _queue[i];
@@ -160,7 +187,7 @@ void ContactTracker::DeliverSide(const Event& e, bool sideA) {
     const Ref<Collider>& selfRef = sideA ? p.a : p.b;
     const Ref<Collider>& otherRef = sideA ? p.b : p.a;
     Collider* self = selfRef.Get();
-    if (!self) return;
+    if (!self || !MayHaveReceivers(*self)) return;
 
     _receivers.clear();
     auto gather = [&](SceneObject& o) {
@@ -223,6 +250,24 @@ void ContactTracker::DeliverSide(const Event& e, bool sideA) {
     }
 }
 
+// Most colliders (pieces, walls) have no behaviour to call; remember that per dispatch.
+bool ContactTracker::MayHaveReceivers(Collider& c) {
+    ColliderState* state = c.State();
+    if (!state) return true;
+    if (state->receiverEpoch != _epoch) {
+        state->receiverEpoch = _epoch;
+        state->hasReceivers = false;
+        auto any = [](const SceneObject& o) {
+            for (const auto& comp : o.Components())
+                if (dynamic_cast<const Behaviour*>(comp.get())) return true;
+            return false;
+        };
+        state->hasReceivers =
+            any(c.GetObject()) || (state->body && any(state->body->body->GetObject()));
+    }
+    return state->hasReceivers;
+}
+
 void ContactTracker::TraceEvent(const Event& e) const {
     Trace& trace = _world.GetWorld().GetTrace();
     if (!trace.Enabled()) return;
@@ -236,7 +281,7 @@ void ContactTracker::TraceEvent(const Event& e) const {
 }
 
 void ContactTracker::AppendDebugContacts(PhysicsDebugData& out) const {
-    for (const auto& [key, pair] : _touching)
+    for (const Pair& pair : _touching)
         for (int i = 0; i < pair.count; ++i)
             out.contacts.push_back({pair.points[static_cast<size_t>(i)].point,
                                     pair.points[static_cast<size_t>(i)].normal});

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -39,6 +38,7 @@ public:
 private:
     static constexpr int kMaxPoints = 4;
     struct Pair {
+        uint64_t key = 0;
         Ref<Collider> a, b;  // a has the smaller instance id
         Ref<SceneObject> bodyObjectA,
             bodyObjectB;  // the bodies' objects when they differ from the colliders'
@@ -48,6 +48,12 @@ private:
         std::array<ContactPoint, kMaxPoints> points;  // normals from b towards a
         glm::vec3 relativeVelocity{0.0f};             // a's minus b's
     };
+    // A pair whose shapes are close but not touching yet, with its relative velocity when
+    // it first came close (the solver slows bodies before they touch).
+    struct Approach {
+        uint64_t key;
+        glm::vec3 velocity;
+    };
     enum class Kind { Enter, Stay, Exit };
     struct Event {
         Kind kind;
@@ -55,18 +61,21 @@ private:
     };
 
     void AddManifold(int index);
+    void MergeFresh();
+    const Pair* FindTouching(uint64_t key) const;
+    const Approach* FindApproach(uint64_t key) const;
     void Deliver(const Event& e);
     void DeliverSide(const Event& e, bool sideA);
+    bool MayHaveReceivers(Collider& c);
     void TraceEvent(const Event& e) const;
 
     PhysicsWorld& _world;
-    std::unordered_map<uint64_t, Pair> _touching;
-    std::unordered_map<uint64_t, Pair> _fresh;
-    // Pairs whose shapes are close but not touching yet, with their relative velocity when
-    // they first came close (the solver slows bodies before they touch).
-    std::unordered_map<uint64_t, glm::vec3> _approaching, _approachingNext;
+    std::vector<Pair> _touching;  // sorted by key
+    std::vector<Pair> _fresh;     // this step's, sorted and merged after collecting
+    std::vector<Approach> _approaching, _approachingNext;  // sorted by key
     std::vector<Event> _queue;
     bool _dispatching = false;
+    uint32_t _epoch = 1;  // of the running dispatch, for the receivers cache
     std::vector<Ref<Behaviour>> _receivers;
 };
 

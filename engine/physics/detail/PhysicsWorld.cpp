@@ -122,6 +122,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
     state->slot = _colliders.size();
     state->isMover = c.Shape() == ColliderShape::Mover;
     state->layer = c.GetObject().Layer();
+    state->transform = &c.GetTransform();
+    state->owner = &c.GetObject();
     c.SetState(state.get());
     _colliders.push_back(std::move(state));
     _attachDirty = true;
@@ -210,6 +212,8 @@ void PhysicsWorld::BodyKindChanged(RigidBody& b) {
     state->shapeDirty = true;
     _attachDirty = true;  // attached triggers change kind too
     for (ColliderState* c : state->triggers) c->setupDirty = true;
+    for (ColliderState* c : state->solids)
+        c->shapeDirty = true;  // meshes are hulls on dynamic bodies only
     Sync();
 }
 
@@ -489,7 +493,12 @@ void PhysicsWorld::Sync() {
         ReaddAll();
     }
     if (_attachDirty) Reattach();
-    for (auto& c : _colliders) SyncCollider(*c);
+    for (auto& cp : _colliders) {
+        ColliderState& c = *cp;
+        if (c.transform->WorldVersion() != c.transformVersion || c.owner->Layer() != c.layer ||
+            c.shapeDirty || c.setupDirty)
+            SyncCollider(c);
+    }
     for (auto& b : _bodies) SyncBody(*b);
     if (_jointsDirty) CreateJoints();
 }

@@ -69,6 +69,12 @@ struct ColliderState {
     uint64_t transformVersion = 0;
     int layer = 0;
     btTransform localToBody;  // attached solids: the shape's pose in the body's frame
+    const Transform* transform = nullptr;
+    const SceneObject* owner = nullptr;
+    // Whether the objects that receive this collider's callbacks had any behaviour, as of
+    // the dispatch numbered `receiverEpoch`.
+    uint32_t receiverEpoch = 0;
+    bool hasReceivers = false;
 
     bool Standalone() const { return isMover || body == nullptr || collider->isTrigger; }
 };
