@@ -492,6 +492,8 @@ void GlRenderer::MeshPass(FrameState& frame, bool transparent) {
         } else {
             gl.Enable(GL_CULL_FACE);
             gl.Disable(GL_POLYGON_OFFSET_FILL);
+            // A mirroring scale turns the winding over once more.
+            gl.FrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
         }
         const glm::mat4 normalMatrix = glm::transpose(glm::inverse(item.model));
         gl.UniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(item.model));
