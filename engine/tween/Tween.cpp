@@ -77,12 +77,14 @@ void Tween::Kill(bool complete) {
     if (!core) return;
     if (complete && !core->TargetLost()) core->CompleteNow();
     core->killed = true;
+    TweenSystem::Current()->NoteEnded();
 }
 
 void Tween::Complete() {
     auto* core = Running(_id);
     if (!core || core->TargetLost()) return;
     core->CompleteNow();
+    TweenSystem::Current()->NoteEnded();
 }
 
 float Tween::Elapsed() const {

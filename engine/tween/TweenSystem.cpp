@@ -30,15 +30,16 @@ void TweenSystem::Advance(double scaledDt, double unscaledDt) {
         if (!core || core->killed || core->finished) continue;
         if (core->TargetLost()) {
             core->killed = true;
+            _anyEnded = true;
             continue;
         }
         const double dt = core->unscaled ? unscaledDt : scaledDt;
         if (dt <= 0) continue;
         core->elapsed += dt;
-        core->AdvanceTo(core->elapsed);
+        if (core->AdvanceTo(core->elapsed)) _anyEnded = true;
     }
     _advancing = false;
-    RemoveEnded();
+    if (_anyEnded) RemoveEnded();
 }
 
 int TweenSystem::ActiveCount() const {
@@ -64,6 +65,7 @@ std::unique_ptr<detail::TweenCore> TweenSystem::Take(uint64_t id) {
     for (auto& slot : _running) {
         if (!slot || slot->id != id) continue;
         if (slot->killed || slot->finished) return nullptr;
+        _anyEnded = true;  // leaves an empty slot behind
         return std::move(slot);
     }
     return nullptr;
@@ -79,6 +81,7 @@ int TweenSystem::Kill(const Object& target, bool complete) {
         core->killed = true;
         ++killed;
     }
+    _anyEnded = _anyEnded || killed > 0;
     if (!_advancing) RemoveEnded();
     return killed;
 }
@@ -93,6 +96,7 @@ int TweenSystem::KillAll(bool complete) {
         core->killed = true;
         ++killed;
     }
+    _anyEnded = _anyEnded || killed > 0;
     if (!_advancing) RemoveEnded();
     return killed;
 }
@@ -113,7 +117,12 @@ void TweenSystem::Unregister(detail::TweenCore& core) {
     core.ForEachChild([this](detail::TweenCore& child) { Unregister(child); });
 }
 
+void TweenSystem::NoteEnded() {
+    _anyEnded = true;
+}
+
 void TweenSystem::RemoveEnded() {
+    _anyEnded = false;
     auto ended = [](const std::unique_ptr<detail::TweenCore>& core) {
         return !core || core->killed || core->finished;
     };

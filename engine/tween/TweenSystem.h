@@ -46,6 +46,8 @@ public:
     bool IsTweening(const Object& target) const;
     uint64_t NextId() { return ++_nextId; }
     void Register(detail::TweenCore& core);
+    // A tween ended or was killed outside the pass: tidy the list at the next chance.
+    void NoteEnded();
 
 private:
     void Unregister(detail::TweenCore& core);
@@ -56,6 +58,7 @@ private:
     std::unordered_map<uint64_t, detail::TweenCore*> _byId;
     uint64_t _nextId = 0;
     bool _advancing = false;
+    bool _anyEnded = false;
 };
 
 }  // namespace engine
