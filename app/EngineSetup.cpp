@@ -6,6 +6,8 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/ServicesSystem.h"
 #include "engine/tween/TweenSystem.h"
@@ -20,6 +22,8 @@ void InstallEngineSystems(engine::World& world, const Options& options, RunConte
     // Modules add their systems here, in frame order: input, physics, navigation, animation,
     // tweens, camera, interface, audio, drawing.
     world.AddSystem<engine::InputSystem>(world);
+    world.AddSystem<engine::PhysicsSystem>(world);
+    world.AddSystem<engine::NavSystem>(world);
     world.AddSystem<engine::AnimationSystem>(world);
     world.AddSystem<engine::TweenSystem>(world);
     world.AddSystem<engine::CameraSystem>(world);
