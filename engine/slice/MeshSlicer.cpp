@@ -21,16 +21,14 @@ constexpr int kNegative = 0;
 constexpr int kPositive = 1;
 constexpr uint64_t kCutCornerBit = uint64_t{1} << 63;
 
-// Two triangles sharing an edge count as one flat face when their four corners lie this close to
-// one plane, relative to the shared edge's length (beyond the float noise that snapping to the cut
-// plane leaves, kSnapNoise times its tolerance)...
+// Two triangles sharing an edge count as one flat face when the apex of one lies in the other's
+// plane to within float noise (kSnapNoise times the plane tolerance: corners snapped onto an
+// earlier cut plane sit up to one tolerance off it) plus this angle times its height...
 constexpr double kFlatRelativeTolerance = 1e-5;
-constexpr double kSnapNoise = 4.0;
-// ... when their quad is not degenerate (the sine between its diagonals is at least this)...
-constexpr double kFlatMinimumDiagonalSine = 1e-4;
+constexpr double kSnapNoise = 2.0;
 // ... and when one affine function gives their corners' attributes, within:
 constexpr float kFlatNormalTolerance = 1e-3f;  // between unit directions
-constexpr float kFlatUvTolerance = 1e-5f;      // relative to the UV's size
+constexpr float kFlatUvTolerance = 1e-5f;      // relative to the size of the UVs combined
 constexpr float kFlatColorTolerance = 1e-4f;
 // An edge is concave when the far corner of one triangle lies in front of the other by at least
 // this sine of the angle.
@@ -49,9 +47,10 @@ struct EdgeKeyHash {
     uint64_t operator()(uint64_t key) const { return slice_detail::MixBits(key); }
 };
 
+// The bits of a coordinate, with -0 made +0 so that equal positions have equal keys.
 uint32_t Bits(float value) {
     return std::bit_cast<uint32_t>(value + 0.0f);
-}  // -0 becomes +0
+}
 
 // A point of the cut outline: a mesh vertex lying on the plane or the crossing of an edge.
 struct PlanePoint {
@@ -101,6 +100,42 @@ struct InPlaneEdge {
     uint32_t tail, head, apex;  // the triangle, as mesh vertices, with tail -> head on the plane
 };
 
+// Removes edges that the list also holds reversed: two pieces of one half meet along them.
+void CancelOppositeEdges(std::vector<CapEdge>& edges, std::vector<CapEdge>& scratch) {
+    auto lo = [](const CapEdge& e) { return std::min(e.from, e.to); };
+    auto hi = [](const CapEdge& e) { return std::max(e.from, e.to); };
+    std::sort(edges.begin(), edges.end(), [&](const CapEdge& a, const CapEdge& b) {
+        return lo(a) != lo(b) ? lo(a) < lo(b) : hi(a) != hi(b) ? hi(a) < hi(b) : a.from < b.from;
+    });
+    scratch.clear();
+    for (size_t i = 0; i < edges.size();) {
+        size_t j = i;
+        int forward = 0, backward = 0;
+        for (; j < edges.size() && lo(edges[j]) == lo(edges[i]) && hi(edges[j]) == hi(edges[i]);
+             ++j) {
+            (edges[j].from < edges[j].to ? forward : backward) += 1;
+        }
+        CapEdge up{lo(edges[i]), hi(edges[i])};
+        for (int k = backward; k < forward; ++k) scratch.push_back(up);
+        for (int k = forward; k < backward; ++k) scratch.push_back(CapEdge{up.to, up.from});
+        i = j;
+    }
+    edges.swap(scratch);
+}
+
+// The coordinate plane most nearly parallel to a plane with this normal, as two axes ordered so
+// that counter-clockwise in them is counter-clockwise seen from the side the normal points to.
+// Projecting keeps float coordinates, so the triangulator's orientation tests stay exact.
+void ProjectionAxes(const glm::dvec3& normal, int& u, int& w) {
+    int dominant = 0;
+    for (int k = 1; k < 3; ++k) {
+        if (std::abs(normal[k]) > std::abs(normal[dominant])) dominant = k;
+    }
+    u = (dominant + 1) % 3;
+    w = (dominant + 2) % 3;
+    if (normal[dominant] < 0.0) std::swap(u, w);
+}
+
 }  // namespace
 
 class MeshSlicer::Cut {
@@ -122,6 +157,7 @@ private:
     uint32_t OtherUser(uint32_t planePoint, uint32_t split) const;
     void CollectBand(uint32_t start);
     bool BandIsFlat() const;
+    bool AffineAt(uint32_t r0, uint32_t r1, uint32_t r2, uint32_t v) const;
     bool EmitBand();
     bool TriangulateBandSide(int half, std::vector<uint32_t>& triangles);
     bool IsRemovableCorner(const BandCorner& corner) const;
@@ -177,7 +213,6 @@ private:
     std::vector<uint32_t> bandTriangles_[2];
     std::vector<BandCorner> bandTriangleCorners_[2];
     std::vector<CapEdge> bandOutline_;
-    std::vector<uint32_t> edgeInto_;
     std::vector<uint32_t> edgeOutOf_;
     double flatTolerance_ = 0.0;
     glm::dvec3 capTangent_{0.0};
@@ -196,41 +231,6 @@ private:
 
 MeshSlicer::MeshSlicer() : cut_(std::make_unique<Cut>()) {}
 
-// Removes edges that the list also holds reversed: two pieces of one half meet along them.
-void CancelOppositeEdges(std::vector<CapEdge>& edges, std::vector<CapEdge>& scratch) {
-    auto lo = [](const CapEdge& e) { return std::min(e.from, e.to); };
-    auto hi = [](const CapEdge& e) { return std::max(e.from, e.to); };
-    std::sort(edges.begin(), edges.end(), [&](const CapEdge& a, const CapEdge& b) {
-        return lo(a) != lo(b) ? lo(a) < lo(b) : hi(a) != hi(b) ? hi(a) < hi(b) : a.from < b.from;
-    });
-    scratch.clear();
-    for (size_t i = 0; i < edges.size();) {
-        size_t j = i;
-        int forward = 0, backward = 0;
-        for (; j < edges.size() && lo(edges[j]) == lo(edges[i]) && hi(edges[j]) == hi(edges[i]);
-             ++j) {
-            (edges[j].from < edges[j].to ? forward : backward) += 1;
-        }
-        CapEdge up{lo(edges[i]), hi(edges[i])};
-        for (int k = backward; k < forward; ++k) scratch.push_back(up);
-        for (int k = forward; k < backward; ++k) scratch.push_back(CapEdge{up.to, up.from});
-        i = j;
-    }
-    edges.swap(scratch);
-}
-
-// The coordinate plane most nearly parallel to a plane with this normal, as two axes ordered so
-// that counter-clockwise in them is counter-clockwise seen from the side the normal points to.
-// Projecting keeps float coordinates, so the triangulator's orientation tests stay exact.
-void ProjectionAxes(const glm::dvec3& normal, int& u, int& w) {
-    int dominant = 0;
-    for (int k = 1; k < 3; ++k) {
-        if (std::abs(normal[k]) > std::abs(normal[dominant])) dominant = k;
-    }
-    u = (dominant + 1) % 3;
-    w = (dominant + 2) % 3;
-    if (normal[dominant] < 0.0) std::swap(u, w);
-}
 MeshSlicer::~MeshSlicer() = default;
 MeshSlicer::MeshSlicer(MeshSlicer&&) noexcept = default;
 MeshSlicer& MeshSlicer::operator=(MeshSlicer&&) noexcept = default;
@@ -531,7 +531,8 @@ void MeshSlicer::Cut::ResolveSplits(uint32_t first) {
         CollectBand(s);
         for (uint32_t member : band_) AddCutSegments(splits_[member]);
         if (BandIsFlat() && EmitBand()) continue;
-        // The band's pieces did not make a simple polygon: keep every cut point after all.
+        // The band is not flat as a whole, or its pieces do not make a simple polygon: keep
+        // every cut point after all.
         for (uint32_t member : band_) {
             for (uint32_t cut : splits_[member].cut) {
                 if (cut != kNone) planePoints_[variants_[cut].planePoint].removable = false;
@@ -596,49 +597,74 @@ bool MeshSlicer::Cut::IsFlatPair(uint32_t first, uint32_t second, uint32_t plane
     };
     if (!sameAttributes(a, a2) || !sameAttributes(b, b2)) return false;
 
-    // The pair is the quad (a, d, b, c) with diagonals a-b and c-d. Its plane comes from the
-    // diagonals, which stays well defined when one of the triangles is a sliver.
-    const glm::dvec3 pa(mesh.positions[a]), pb(mesh.positions[b]), pc(mesh.positions[c]);
-    const glm::dvec3 pd(mesh.positions[d]);
-    const glm::dvec3 ab = pb - pa, cd = pd - pc;
-    glm::dvec3 normal = glm::cross(ab, cd);
-    const double crossing = glm::length(normal);
-    if (!(crossing > kFlatMinimumDiagonalSine * glm::length(ab) * glm::length(cd))) return false;
-    normal /= crossing;
-    const double allowed = flatTolerance_ + kFlatRelativeTolerance * glm::length(ab);
-    for (const glm::dvec3& p : {pb, pc, pd}) {
-        if (std::abs(glm::dot(normal, p - pa)) > allowed) return false;
-    }
-    // Both triangles wind the same way; the quad runs a, d, b, c, so it faces along -normal.
-    if (glm::dot(glm::cross(ab, pc - pa), normal) >= 0.0 ||
-        glm::dot(glm::cross(pa - pb, pd - pb), normal) >= 0.0) {
+    // The triangle whose apex stands farther from the shared edge has the better defined plane;
+    // the other apex must lie in it, to within float noise plus a small angle times its height.
+    const glm::dvec3 pa(mesh.positions[a]), pb(mesh.positions[b]);
+    const glm::dvec3 ab = pb - pa;
+    const double abLength2 = glm::dot(ab, ab);
+    if (!(abLength2 > 0.0)) return false;
+    auto height = [&](uint32_t v) {
+        glm::dvec3 w = glm::dvec3(mesh.positions[v]) - pa;
+        return glm::length(w - ab * (glm::dot(w, ab) / abLength2));
+    };
+    const double heightC = height(c), heightD = height(d);
+    const bool firstIsReference = heightC >= heightD;
+    const uint32_t r0 = firstIsReference ? a : b, r1 = firstIsReference ? b : a;
+    const uint32_t r2 = firstIsReference ? c : d, other = firstIsReference ? d : c;
+    const glm::dvec3 origin(mesh.positions[r0]);
+    const glm::dvec3 e1 = glm::dvec3(mesh.positions[r1]) - origin;
+    const glm::dvec3 e2 = glm::dvec3(mesh.positions[r2]) - origin;
+    const glm::dvec3 offset = glm::dvec3(mesh.positions[other]) - origin;
+    const glm::dvec3 normal = glm::cross(e1, e2);
+    const double area = glm::length(normal);
+    if (!(area > 0.0)) return false;
+    const double otherHeight = firstIsReference ? heightD : heightC;
+    if (std::abs(glm::dot(normal, offset)) / area >
+        flatTolerance_ + kFlatRelativeTolerance * otherHeight) {
         return false;
     }
+    // Both wind the same way: the other apex lies across the shared edge from the reference's.
+    const glm::dvec3 otherNormal = firstIsReference
+                                       ? glm::cross(pa - pb, glm::dvec3(mesh.positions[d]) - pb)
+                                       : glm::cross(ab, glm::dvec3(mesh.positions[c]) - pa);
+    if (!(glm::dot(otherNormal, normal) > 0.0)) return false;
+    return AffineAt(r0, r1, r2, other);
+}
 
-    // One affine function fits all four corners when it gives the same value where the
-    // diagonals meet, x = a + s (b - a) = c + t (d - c).
-    const glm::dvec3 ac = pc - pa;
-    const float sAlong = static_cast<float>(glm::dot(glm::cross(ac, cd), normal) / crossing);
-    const float tAlong = static_cast<float>(glm::dot(glm::cross(ac, ab), normal) / crossing);
-    auto meet = [&](const auto& values) {
-        auto onAb = values[a] + (values[b] - values[a]) * sAlong;
-        auto onCd = values[c] + (values[d] - values[c]) * tAlong;
-        return std::pair{onAb, onCd};
-    };
+// Whether vertex `v` carries the attributes that the affine function of the triangle (r0, r1,
+// r2) gives at its position.
+bool MeshSlicer::Cut::AffineAt(uint32_t r0, uint32_t r1, uint32_t r2, uint32_t v) const {
+    const MeshData& mesh = *in_;
+    const glm::dvec3 origin(mesh.positions[r0]);
+    const glm::dvec3 e1 = glm::dvec3(mesh.positions[r1]) - origin;
+    const glm::dvec3 e2 = glm::dvec3(mesh.positions[r2]) - origin;
+    const glm::dvec3 offset = glm::dvec3(mesh.positions[v]) - origin;
+    const double d00 = glm::dot(e1, e1), d01 = glm::dot(e1, e2), d11 = glm::dot(e2, e2);
+    const double denominator = d00 * d11 - d01 * d01;
+    if (!(denominator > 0.0)) return false;
+    const double d20 = glm::dot(offset, e1), d21 = glm::dot(offset, e2);
+    const float u = static_cast<float>((d11 * d20 - d01 * d21) / denominator);
+    const float w = static_cast<float>((d00 * d21 - d01 * d20) / denominator);
+    const float t = 1.0f - u - w;
     if (!mesh.normals.empty()) {
-        auto [x, y] = meet(mesh.normals);
-        float lx = glm::length(x), ly = glm::length(y);
-        if (!(lx > 0.0f && ly > 0.0f) || glm::length(x / lx - y / ly) > kFlatNormalTolerance) {
+        glm::vec3 expected = mesh.normals[r0] * t + mesh.normals[r1] * u + mesh.normals[r2] * w;
+        float le = glm::length(expected), la = glm::length(mesh.normals[v]);
+        if (!(le > 0.0f && la > 0.0f) ||
+            glm::length(expected / le - mesh.normals[v] / la) > kFlatNormalTolerance) {
             return false;
         }
     }
     if (!mesh.uvs.empty()) {
-        auto [x, y] = meet(mesh.uvs);
-        if (glm::length(x - y) > kFlatUvTolerance * (1.0f + glm::length(x))) return false;
+        const glm::vec2* uv = mesh.uvs.data();
+        glm::vec2 expected = uv[r0] * t + uv[r1] * u + uv[r2] * w;
+        // Rounding grows with the size of the values combined, not of the result.
+        float scale = 1.0f + std::max({glm::length(uv[r0]), glm::length(uv[r1]),
+                                       glm::length(uv[r2]), glm::length(uv[v])});
+        if (glm::length(expected - uv[v]) > kFlatUvTolerance * scale) return false;
     }
     if (!mesh.colors.empty()) {
-        auto [x, y] = meet(mesh.colors);
-        if (glm::length(x - y) > kFlatColorTolerance) return false;
+        glm::vec4 expected = mesh.colors[r0] * t + mesh.colors[r1] * u + mesh.colors[r2] * w;
+        if (glm::length(expected - mesh.colors[v]) > kFlatColorTolerance) return false;
     }
     return true;
 }
@@ -658,14 +684,10 @@ bool MeshSlicer::Cut::BandIsFlat() const {
         if (area > largest) largest = area, reference = &splits_[member];
     }
     if (reference == nullptr) return false;
-    const uint32_t r0 = reference->v[0], r1 = reference->v[1], r2 = reference->v[2];
-    const glm::dvec3 origin = position(r0);
-    const glm::dvec3 e1 = position(r1) - origin, e2 = position(r2) - origin;
-    const glm::dvec3 normal = glm::normalize(glm::cross(e1, e2));
-    const double d00 = glm::dot(e1, e1), d01 = glm::dot(e1, e2), d11 = glm::dot(e2, e2);
-    const double denominator = d00 * d11 - d01 * d01;
-    if (!(denominator > 0.0)) return false;
-
+    const uint32_t* r = reference->v;
+    const glm::dvec3 origin = position(r[0]);
+    const glm::dvec3 normal =
+        glm::normalize(glm::cross(position(r[1]) - origin, position(r[2]) - origin));
     for (uint32_t member : band_) {
         for (uint32_t v : splits_[member].v) {
             const glm::dvec3 offset = position(v) - origin;
@@ -673,31 +695,7 @@ bool MeshSlicer::Cut::BandIsFlat() const {
                 flatTolerance_ + kFlatRelativeTolerance * glm::length(offset)) {
                 return false;
             }
-            const double d20 = glm::dot(offset, e1), d21 = glm::dot(offset, e2);
-            const float u = static_cast<float>((d11 * d20 - d01 * d21) / denominator);
-            const float w = static_cast<float>((d00 * d21 - d01 * d20) / denominator);
-            const float t = 1.0f - u - w;
-            if (!mesh.normals.empty()) {
-                glm::vec3 expected =
-                    mesh.normals[r0] * t + mesh.normals[r1] * u + mesh.normals[r2] * w;
-                float le = glm::length(expected), la = glm::length(mesh.normals[v]);
-                if (!(le > 0.0f && la > 0.0f) ||
-                    glm::length(expected / le - mesh.normals[v] / la) > kFlatNormalTolerance) {
-                    return false;
-                }
-            }
-            if (!mesh.uvs.empty()) {
-                glm::vec2 expected = mesh.uvs[r0] * t + mesh.uvs[r1] * u + mesh.uvs[r2] * w;
-                if (glm::length(expected - mesh.uvs[v]) >
-                    kFlatUvTolerance * (1.0f + glm::length(expected))) {
-                    return false;
-                }
-            }
-            if (!mesh.colors.empty()) {
-                glm::vec4 expected =
-                    mesh.colors[r0] * t + mesh.colors[r1] * u + mesh.colors[r2] * w;
-                if (glm::length(expected - mesh.colors[v]) > kFlatColorTolerance) return false;
-            }
+            if (!AffineAt(r[0], r[1], r[2], v)) return false;
         }
     }
     return true;

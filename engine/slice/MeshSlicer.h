@@ -53,23 +53,33 @@ struct SliceResult {
 // the positive side, and closes each cut with cap triangles.
 //
 // Contract:
-// - Input: any MeshData (attribute arrays empty or as long as `positions`). Vertices are matched by
-//   position for the cut, so unwelded meshes (split normals or UV seams) cut without cracks.
+// - Input: any MeshData (attribute arrays empty or as long as `positions`). Vertices are matched
+//   by exact position for the cut, so unwelded meshes (split normals, UV seams, triangle soups)
+//   cut without cracks. The input is not changed.
 // - Each half keeps the input's attribute arrays (a mesh without normals gives halves without
 //   normals). Vertices made on cut edges interpolate position, normal (renormalised), UV and
 //   colour; triangles keep their winding. A vertex on the plane stays one vertex in each half.
+//   Vertices within `relativePlaneTolerance` of the plane count as on it.
+// - Where the plane crosses a flat part of the surface (triangles in one plane whose attributes
+//   one affine function describes, such as a box face or the remnants of an earlier cut), the
+//   cut points inside that part are left out and its pieces are triangulated afresh, so pieces
+//   cut again and again do not grow. Elsewhere triangles are split where they cross.
 // - Sub-meshes: each half lists the input's sub-meshes that have triangles on its side, in input
 //   order with their material slots, then the caps in the sub-mesh of `capMaterialIndex` (added at
-//   the end unless the half already has one for that slot). Cap vertices have the plane normal
-//   facing out of the half (+normal on the negative half, -normal on the positive half), planar UVs
-//   and `capColor`.
-// - A closed 2-manifold input gives closed 2-manifold halves with consistent winding whose volumes
-//   add up to the input's; outlines may be concave, many and nested (holes). Triangles lying in the
-//   plane go to the half their normal faces away from.
-// - Cost: linear in vertices and triangles plus O(k log k) for caps with k outline points.
-//   Buffers are kept in the slicer between cuts, and the halves' vectors keep their capacity when
-//   passed in again, so steady re-cutting allocates nothing. Each half is welded: cut vertices
-//   are shared between the triangles that use them, so pieces cut again and again do not grow.
+//   the end unless the half already has one for that slot, in which case the new cap triangles
+//   are that sub-mesh's last ones). Cap vertices have the plane normal facing out of the half
+//   (+normal on the negative half, -normal on the positive half), planar UVs and `capColor`.
+// - A closed 2-manifold input gives closed halves with consistent winding whose volumes add up to
+//   the input's. Outlines may be concave, many and nested (holes). Triangles lying in the plane go
+//   to the half their normal faces away from. A half whose parts touch along an edge in the plane
+//   (a plane along a concave edge) gets its cap divided along that edge, so the parts stay apart.
+//   Caps where an outline passes within rounding distance of itself may hold slivers.
+// - Input that is not a closed 2-manifold is cut all the same; closed outlines are capped and
+//   SliceResult::capComplete reports whether every outline was.
+// - Cost: linear in vertices and triangles, plus O(k log k) for caps and flat parts with k
+//   outline points. Buffers are kept in the slicer between cuts, and the halves' vectors keep
+//   their capacity when passed in again, so steady re-cutting allocates nothing. Each half is
+//   welded: cut vertices are shared by the triangles that use them.
 // - `negative` and `positive` are cleared and refilled; they must be distinct objects and not the
 //   input. One slicer serves one thread at a time; separate slicers are independent.
 // - Bad input (index out of range, attribute array of the wrong length, non-finite position, a bad

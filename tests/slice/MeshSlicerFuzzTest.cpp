@@ -116,4 +116,44 @@ TEST(MeshSlicerFuzz, RandomCutsAndRecutsKeepHalvesClosedAndVolumesWhole) {
     }
 }
 
+// Meshes that are nothing like closed (random triangles, some degenerate, some lying in the plane,
+// corners shared at random) still cut without fault into well-formed halves.
+TEST(MeshSlicerFuzz, RandomTriangleSoupsCutIntoWellFormedHalves) {
+    Dice dice(77);
+    engine::MeshSlicer slicer;
+    MeshData halves[2];
+    for (int round = 0; round < 200; ++round) {
+        MeshData soup;
+        const int vertices = 3 + static_cast<int>(dice.Below(60));
+        for (int v = 0; v < vertices; ++v) {
+            glm::vec3 p(dice.Between(-1, 1), dice.Between(-1, 1), dice.Between(-1, 1));
+            if (dice.Below(4) == 0) p.z = 0.0f;  // on the plane below
+            if (dice.Below(8) == 0 && v > 0) p = soup.positions[dice.Below(v)];  // repeated
+            soup.positions.push_back(p);
+            soup.normals.push_back(dice.Direction());
+            soup.uvs.push_back(glm::vec2(p.x, p.y));
+        }
+        const int triangles = 1 + static_cast<int>(dice.Below(80));
+        for (int t = 0; t < 3 * triangles; ++t) soup.indices.push_back(dice.Below(vertices));
+        const Plane plane = dice.Below(2) == 0 ? Plane{{0, 0, 1}, 0.0f} : RandomPlane(soup, dice);
+
+        engine::SliceResult result = slicer.Slice(soup, plane, halves[0], halves[1]);
+        ASSERT_TRUE(result.Ok()) << "round " << round << ": " << result.error;
+        size_t triangleCount = 0;
+        for (const MeshData& half : halves) {
+            triangleCount += half.TriangleCount();
+            ASSERT_EQ(half.normals.size(), half.positions.size()) << "round " << round;
+            ASSERT_EQ(half.uvs.size(), half.positions.size()) << "round " << round;
+            for (uint32_t index : half.indices) ASSERT_LT(index, half.VertexCount());
+            uint32_t covered = 0;
+            for (const engine::SubMesh& subMesh : half.subMeshes) {
+                ASSERT_EQ(subMesh.firstIndex, covered) << "round " << round;
+                covered += subMesh.indexCount;
+            }
+            ASSERT_EQ(covered, half.indices.size()) << "round " << round;
+        }
+        EXPECT_GE(triangleCount, static_cast<size_t>(triangles)) << "round " << round;
+    }
+}
+
 }  // namespace

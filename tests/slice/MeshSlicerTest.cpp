@@ -120,6 +120,57 @@ TEST(MeshSlicer, CutsClosedMeshesIntoClosedHalvesWithRightCaps) {
     }
 }
 
+// On flat faces the cut points inside a face are collinear with the face's outline points, so
+// they are left out: a cut of a subdivided box gives the bare polygon of the cross-section, with
+// as few cap triangles as that polygon needs.
+TEST(MeshSlicer, FlatFacesKeepNoCutPointsInside) {
+    const MeshData box = MakeBox(glm::vec3(2.0f), 4);
+    struct FlatCase {
+        std::string name;
+        Plane plane;
+        uint32_t capTriangles;
+    };
+    const std::vector<FlatCase> cases = {
+        {"square section", Plane{{0, 0, 1}, 0.3f}, 2},
+        {"hexagonal section", Plane::FromNormalAndDistance({1, 1, 1}, 0.1f), 4},
+        {"triangular section near a corner", Plane::FromNormalAndDistance({1, 1, 1}, 2.5f), 1},
+    };
+    engine::MeshSlicer slicer;
+    MeshData negative, positive;
+    for (const FlatCase& c : cases) {
+        SliceResult result = slicer.Slice(box, c.plane, negative, positive);
+        ExpectSolidHalves(box, c.plane, result, negative, positive, c.name);
+        EXPECT_EQ(result.negativeCapTriangles, c.capTriangles) << c.name;
+        EXPECT_EQ(result.positiveCapTriangles, c.capTriangles) << c.name;
+    }
+}
+
+// A plane along a concave edge leaves a half made of two parts that touch along that edge. Its
+// cap is divided there, so the touching parts stay apart and the half cuts again cleanly.
+TEST(MeshSlicer, PinchedHalvesCutAgainCleanly) {
+    const MeshData lPrism = MakeLPrism(1.0f, 1.5f);
+    const Plane alongInnerEdge = Plane::FromNormalAndDistance({-1, -1, 0}, 0.0f);
+    engine::MeshSlicer slicer;
+    MeshData halves[2];
+    SliceResult result = slicer.Slice(lPrism, alongInnerEdge, halves[0], halves[1]);
+    ExpectSolidHalves(lPrism, alongInnerEdge, result, halves[0], halves[1], "first cut");
+    const MeshData& pinched = halves[0];
+    EXPECT_EQ(CheckManifold(pinched).pinchedEdges, 2u) << "the inner edge, once each way";
+
+    const std::vector<Plane> again = {
+        Plane{{0, 1, 0}, 0.0f},  // through the inner edge and along one of its faces
+        Plane::FromNormalAndDistance({-0.1f, -0.4f, -0.9f}, -0.2f),
+        Plane{{0, 0, 1}, 0.25f},
+    };
+    engine::SliceOptions options;
+    options.capMaterialIndex = result.capMaterialIndex;
+    MeshData pieces[2];
+    for (const Plane& plane : again) {
+        SliceResult second = slicer.Slice(pinched, plane, pieces[0], pieces[1], options);
+        ExpectSolidHalves(pinched, plane, second, pieces[0], pieces[1], "cut again");
+    }
+}
+
 TEST(MeshSlicer, CapAreasMatchTheCrossSections) {
     struct AreaCase {
         std::string name;
