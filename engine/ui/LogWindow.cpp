@@ -83,17 +83,19 @@ void LogWindow::Draw(float fontScale) {
     }
     if (ImGui::Button("Clear")) Clear();
     ImGui::Separator();
-    ImGui::BeginChild("lines", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
-    ImGui::SetWindowFontScale(fontScale);
+    // A child window's text takes its parent's scale. Lines wrap: a phone's window is narrow.
+    ImGui::BeginChild("lines", ImVec2(0, 0), false);
     for (const LogLine* line : ShownLines()) {
         const ImVec4 colour(line->color.r, line->color.g, line->color.b,
                             std::max(line->color.a, 0.3f));
+        ImGui::PushStyleColor(ImGuiCol_Text, colour);
         if (line->text.empty()) {
-            ImGui::TextColored(colour, "[%s] %s", line->category.c_str(), line->title.c_str());
+            ImGui::TextWrapped("[%s] %s", line->category.c_str(), line->title.c_str());
         } else {
-            ImGui::TextColored(colour, "[%s] %s: %s", line->category.c_str(), line->title.c_str(),
+            ImGui::TextWrapped("[%s] %s: %s", line->category.c_str(), line->title.c_str(),
                                line->text.c_str());
         }
+        ImGui::PopStyleColor();
     }
     if (_scrollToEnd) ImGui::SetScrollHereY(1.0f);
     _scrollToEnd = false;
