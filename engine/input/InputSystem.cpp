@@ -59,8 +59,11 @@ struct InputSystem::Live {
             if (fingerUsed[i] && fingerIds[i] == id) return i;
         return -1;
     }
+    // Finger 0 (the primary pointer) only for a touch that starts while nothing else is down.
     int TakeSlot(SDL_FingerID id) {
-        for (int i = mouseHoldsPrimary ? 1 : 0; i < kMaxFingers; ++i)
+        const bool anyDown = mouseHoldsPrimary || std::find(fingerUsed.begin(), fingerUsed.end(),
+                                                            true) != fingerUsed.end();
+        for (int i = anyDown ? 1 : 0; i < kMaxFingers; ++i)
             if (!fingerUsed[i]) {
                 fingerUsed[i] = true;
                 fingerIds[i] = id;

@@ -146,6 +146,35 @@ TEST_F(RecordReplayTest, ARecordedLiveRunReplaysToTheSameTrace) {
     EXPECT_EQ(replay.EventsFor(2)[1].key, "w");
 }
 
+TEST_F(RecordReplayTest, ATouchIsThePrimaryPointerOnlyWhenNothingElseIsDown) {
+    testing_support::TestWorld tw;
+    auto& input = tw.World().AddSystem<engine::InputSystem>(tw.World());
+    input.SetLive(true);
+    auto fingers = [] {
+        std::vector<int> out;
+        for (const engine::Touch& t : Input::Touches())
+            if (t.held) out.push_back(t.finger);
+        return out;
+    };
+    PushFinger(SDL_FINGERDOWN, 88, 0.5f, 0.5f);
+    tw.Step();
+    EXPECT_TRUE(Input::PointerDown());
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(270, 480))
+        << "normalised touch positions in window pixels";
+    PushFinger(SDL_FINGERDOWN, 99, 0.1f, 0.1f);
+    tw.Step();
+    EXPECT_EQ(fingers(), (std::vector<int>{0, 1}));
+    PushFinger(SDL_FINGERUP, 88, 0.5f, 0.5f);
+    PushFinger(SDL_FINGERDOWN, 100, 0.2f, 0.2f);
+    tw.Step();
+    EXPECT_TRUE(Input::PointerUp());
+    EXPECT_EQ(fingers(), (std::vector<int>{1, 2}))
+        << "a touch while another is down is not the primary";
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, 3, 4);
+    tw.Step();
+    EXPECT_TRUE(Input::PointerDown()) << "the left button is the primary pointer";
+}
+
 TEST_F(RecordReplayTest, TheExecutableRecordsTheInputItReplays) {
     const fs::path in = dir / "in.jsonl", out = dir / "out.jsonl";
     const std::string lines = R"({"frame":2,"pointer":"down","x":10,"y":20})"
