@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/OverlayHook.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Screen.h"
@@ -47,13 +48,15 @@ void RenderSystem::OnDraw() {
     const bool drawing =
         _gl && _window && !_window->IsMinimized() && (capturing || !_drawCapturesOnly);
     if (!drawing) {
+        DebugLines::Clear();
         OverlayHook::RunAll(OverlayFrame{Screen::Width(), Screen::Height(), false});
         return;
     }
     int width = 0, height = 0;
     _window->DrawableSize(width, height);
     const detail::RenderStats s = _gl->DrawScene(_world, width, height);
-    _stats = Stats{s.drawCalls, s.meshes, s.particles, s.sprites};
+    DebugLines::Clear();
+    _stats = Stats{s.drawCalls, s.meshes, s.particles, s.sprites, s.lines};
     OverlayHook::RunAll(OverlayFrame{width, height, true});
     if (capturing) {
         _captured = _gl->ReadBackBuffer(width, height);

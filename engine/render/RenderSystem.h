@@ -5,8 +5,8 @@
 // simulated and overlay passes run (with `hasGl` false), so a headless run behaves as a
 // windowed one. With a window (AttachWindow) it draws the main camera's view of the scene:
 // shadow map, sky, opaque meshes, transparent meshes and sprites (farthest first), particles,
-// then the overlay passes, then it presents the frame. While the window is minimised nothing
-// is drawn or presented.
+// debug lines, then the overlay passes, then it presents the frame. While the window is minimised
+// nothing is drawn or presented.
 //
 // Captures: the frame whose index (Time::FrameIndex) was asked for, or every frame, is read
 // back after the overlays; Captured() holds the latest. With DrawCapturesOnly (a headless run
@@ -34,6 +34,7 @@ public:
         int meshes = 0;
         int particles = 0;
         int sprites = 0;
+        int lines = 0;  // debug lines
     };
 
     explicit RenderSystem(World& world);

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
@@ -138,6 +139,24 @@ TEST_F(DrawingTest, HiddenAndDestroyedRenderersAreNotDrawn) {
     tw.World().Destroy(*tw.World().FindObject("GreenUnlit"));
     tw.Step();
     EXPECT_EQ(tw.World().GetSystem<engine::RenderSystem>()->LastStats().meshes, 1);
+}
+
+TEST_F(DrawingTest, DebugLinesAreDrawnForOneFrame) {
+    Draw(false, 1);
+    auto& render = *tw.World().GetSystem<engine::RenderSystem>();
+    engine::DebugLines::Add({-30, 0.01f, 8}, {30, 0.01f, 8}, engine::Color(1, 0, 0, 1));
+    tw.Step();
+    EXPECT_EQ(render.LastStats().lines, 1);
+    EXPECT_EQ(engine::DebugLines::Count(), 0) << "cleared once drawn";
+    const glm::ivec2 p = PixelOf({0, 0.01f, 8});
+    float reddest = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        const glm::vec3 c = Rgb(*render.Captured(), p + glm::ivec2(0, dy));
+        reddest = std::max(reddest, c.r - c.g);
+    }
+    EXPECT_GT(reddest, 0.4f);
+    tw.Step();
+    EXPECT_EQ(render.LastStats().lines, 0);
 }
 
 TEST(ImageTest, APngWrittenReadsBackTheSamePixels) {

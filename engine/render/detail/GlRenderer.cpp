@@ -18,6 +18,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/render/detail/DebugLineBuffer.h"
 #include "engine/render/detail/LiveList.h"
 #include "engine/render/detail/Shaders.h"
 
@@ -80,7 +81,8 @@ GlRenderer::GlRenderer(Window& window) : _window(window) {
     if (!Compile(_mesh, shaders::kMeshVertex, shaders::kMeshFragment) ||
         !Compile(_shadow, shaders::kShadowVertex, shaders::kShadowFragment) ||
         !Compile(_sky, shaders::kSkyVertex, shaders::kSkyFragment) ||
-        !Compile(_particle, shaders::kParticleVertex, shaders::kParticleFragment))
+        !Compile(_particle, shaders::kParticleVertex, shaders::kParticleFragment) ||
+        !Compile(_line, shaders::kLineVertex, shaders::kLineFragment))
         return;
     gl.GenVertexArrays(1, &_emptyVao);
 
@@ -114,6 +116,8 @@ GlRenderer::GlRenderer(Window& window) : _window(window) {
     gl.GenVertexArrays(1, &_particleVao);
     gl.GenBuffers(1, &_particleVbo);
     gl.GenBuffers(1, &_particleIbo);
+    gl.GenVertexArrays(1, &_lineVao);
+    gl.GenBuffers(1, &_lineVbo);
     GLint maxSamples = 0;
     gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     _samples = std::clamp(maxSamples, 0, 4);
@@ -135,7 +139,9 @@ GlRenderer::~GlRenderer() {
     gl.DeleteVertexArrays(1, &_particleVao);
     gl.DeleteBuffers(1, &_particleVbo);
     gl.DeleteBuffers(1, &_particleIbo);
-    for (Program* p : {&_mesh, &_shadow, &_sky, &_particle})
+    gl.DeleteVertexArrays(1, &_lineVao);
+    gl.DeleteBuffers(1, &_lineVbo);
+    for (Program* p : {&_mesh, &_shadow, &_sky, &_particle, &_line})
         if (p->id) gl.DeleteProgram(p->id);
 }
 
@@ -607,6 +613,34 @@ void GlRenderer::ParticlePass(const World& world, FrameState& frame) {
     gl.BindVertexArray(0);
 }
 
+void GlRenderer::LinePass(FrameState& frame) {
+    auto& vertices = DebugLineVertices();
+    if (vertices.empty()) return;
+    auto& gl = Gl();
+    gl.UseProgram(_line.id);
+    gl.UniformMatrix4fv(_line.Uniform(gl, "uViewProj"), 1, GL_FALSE,
+                        glm::value_ptr(frame.viewProj));
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_FALSE);
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.BindVertexArray(_lineVao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, _lineVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                  vertices.data(), GL_STREAM_DRAW);
+    const GLsizei stride = kDebugLineFloats * sizeof(float);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    const GLsizei count = static_cast<GLsizei>(vertices.size() / kDebugLineFloats);
+    gl.DrawArrays(GL_LINES, 0, count);
+    ++frame.stats.drawCalls;
+    frame.stats.lines = count / 2;
+    gl.BindVertexArray(0);
+}
+
 RenderStats GlRenderer::DrawScene(const World& world, int width, int height) {
     auto& gl = Gl();
     FrameState frame;
@@ -653,6 +687,7 @@ RenderStats GlRenderer::DrawScene(const World& world, int width, int height) {
         MeshPass(frame, false);
         MeshPass(frame, true);
         ParticlePass(world, frame);
+        LinePass(frame);
         gl.FrontFace(GL_CCW);
     }
     gl.Disable(GL_CULL_FACE);

@@ -28,6 +28,7 @@ struct RenderStats {
     int meshes = 0;
     int particles = 0;
     int sprites = 0;
+    int lines = 0;
 };
 
 class GlRenderer {
@@ -70,11 +71,12 @@ private:
     void SkyPass(FrameState& frame);
     void MeshPass(FrameState& frame, bool transparent);
     void ParticlePass(const World& world, FrameState& frame);
+    void LinePass(FrameState& frame);
     void SetFrameUniforms(Program& program, const FrameState& frame);
 
     Window& _window;
     std::string _initError;
-    Program _mesh, _shadow, _sky, _particle;
+    Program _mesh, _shadow, _sky, _particle, _line;
     GLuint _emptyVao = 0;
     GLuint _whiteTexture = 0;
     GLuint _shadowFbo = 0, _shadowDepth = 0;
@@ -82,6 +84,7 @@ private:
     GLuint _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;
     int _sceneWidth = 0, _sceneHeight = 0, _samples = 4;
     GLuint _particleVao = 0, _particleVbo = 0, _particleIbo = 0;
+    GLuint _lineVao = 0, _lineVbo = 0;
     size_t _particleCapacity = 0;
     std::unordered_map<const MeshData*, GpuMesh> _meshes;
     std::map<std::string, GLuint> _textures;
