@@ -144,6 +144,7 @@ public:
                     MeshData& positive, const SliceOptions& options);
 
 private:
+    bool CheckOptions(SliceResult& result) const;
     bool SetPlane(const Plane& plane, SliceResult& result);
     bool CheckMesh(SliceResult& result) const;
     bool ClassifyVertices(SliceResult& result);
@@ -252,7 +253,8 @@ SliceResult MeshSlicer::Cut::Run(const MeshData& mesh, const Plane& plane, MeshD
     positive.Clear();
 
     SliceResult result;
-    if (!SetPlane(plane, result) || !CheckMesh(result) || !ClassifyVertices(result)) {
+    if (!CheckOptions(result) || !SetPlane(plane, result) || !CheckMesh(result) ||
+        !ClassifyVertices(result)) {
         result.status = SliceStatus::InvalidInput;
         return result;
     }
@@ -298,6 +300,22 @@ SliceResult MeshSlicer::Cut::Run(const MeshData& mesh, const Plane& plane, MeshD
                     : hasPositive              ? SliceStatus::AllPositive
                                                : SliceStatus::EmptyInput;
     return result;
+}
+
+bool MeshSlicer::Cut::CheckOptions(SliceResult& result) const {
+    const SliceOptions& options = *options_;
+    if (!std::isfinite(options.relativePlaneTolerance) || options.relativePlaneTolerance < 0.0f) {
+        result.error = fmt::format(
+            "mesh slice: relativePlaneTolerance is {}, but must be a finite number of at least 0",
+            options.relativePlaneTolerance);
+        return false;
+    }
+    if (!std::isfinite(options.capUvScale)) {
+        result.error =
+            fmt::format("mesh slice: capUvScale is {}, but must be finite", options.capUvScale);
+        return false;
+    }
+    return true;
 }
 
 bool MeshSlicer::Cut::SetPlane(const Plane& plane, SliceResult& result) {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
+
+#include <fmt/format.h>
 
 #include "engine/slice/FlatIndexMap.h"
 
@@ -53,8 +54,25 @@ bool MeshWelder::SameVertex(const MeshData& mesh, uint32_t a, uint32_t b) const 
            (mesh.colors.empty() || SameComponents(mesh.colors[a], mesh.colors[b]));
 }
 
-size_t MeshWelder::Weld(MeshData& mesh) {
+WeldResult MeshWelder::Weld(MeshData& mesh) {
     const size_t vertexCount = mesh.positions.size();
+    WeldResult result;
+    for (auto [size, name] :
+         {std::pair{mesh.normals.size(), "normals"}, std::pair{mesh.uvs.size(), "uvs"},
+          std::pair{mesh.colors.size(), "colors"}}) {
+        if (size != 0 && size != vertexCount) {
+            result.error = fmt::format("mesh weld: {} has {} entries but the mesh has {} positions",
+                                       name, size, vertexCount);
+            return result;
+        }
+    }
+    for (size_t i = 0; i < mesh.indices.size(); ++i) {
+        if (mesh.indices[i] >= vertexCount) {
+            result.error = fmt::format("mesh weld: index {} is {}, but the mesh has {} vertices", i,
+                                       mesh.indices[i], vertexCount);
+            return result;
+        }
+    }
     size_t capacity = std::bit_ceil(std::max<size_t>(vertexCount * 2, 16));
     slots_.assign(capacity, kNone);
     remap_.assign(vertexCount, kNone);
@@ -64,7 +82,6 @@ size_t MeshWelder::Weld(MeshData& mesh) {
     // Vertices are numbered in order of first use so that the result does not depend on unused
     // ones.
     for (uint32_t& index : mesh.indices) {
-        assert(index < vertexCount && "MeshWelder: index out of range");
         if (remap_[index] == kNone) {
             size_t slot = HashVertex(mesh, index) & mask;
             while (slots_[slot] != kNone && !SameVertex(mesh, kept_[slots_[slot]], index)) {
@@ -82,7 +99,8 @@ size_t MeshWelder::Weld(MeshData& mesh) {
     Compact(mesh.normals, kept_);
     Compact(mesh.uvs, kept_);
     Compact(mesh.colors, kept_);
-    return vertexCount - kept_.size();
+    result.removedVertices = vertexCount - kept_.size();
+    return result;
 }
 
 }  // namespace engine

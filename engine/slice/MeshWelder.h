@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/MeshData.h"
@@ -14,10 +15,17 @@ namespace engine {
 // their order and the sub-meshes are kept. Linear time; buffers are kept between calls. Use it once
 // on triangle soups (for example meshes read from files) before cutting them; the slicer's own
 // output is already welded.
+struct WeldResult {
+    size_t removedVertices = 0;
+    std::string error;  // set when the mesh was not welded: what is wrong and where
+    bool Ok() const { return error.empty(); }
+};
+
 class MeshWelder {
 public:
-    // Welds `mesh` in place and returns how many vertices were removed. Indices must be in range.
-    size_t Weld(MeshData& mesh);
+    // Welds `mesh` in place. A mesh with an index out of range or an attribute array of the wrong
+    // length is left unchanged and the result names the fault.
+    WeldResult Weld(MeshData& mesh);
 
 private:
     uint64_t HashVertex(const MeshData& mesh, uint32_t vertex) const;

@@ -1,6 +1,7 @@
 #include "engine/slice/MeshSlicer.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -320,7 +321,7 @@ TEST(MeshSlicer, WeldedAndUnweldedInputCutAlike) {
     MeshData soup = Unwelded(sphere);
     MeshData rewelded = soup;
     engine::MeshWelder welder;
-    EXPECT_EQ(welder.Weld(rewelded), soup.VertexCount() - sphere.VertexCount());
+    EXPECT_EQ(welder.Weld(rewelded).removedVertices, soup.VertexCount() - sphere.VertexCount());
     EXPECT_EQ(rewelded.VertexCount(), sphere.VertexCount());
     for (size_t i = 0; i < sphere.indices.size(); ++i) {
         ASSERT_EQ(rewelded.positions[rewelded.indices[i]], sphere.positions[sphere.indices[i]]);
@@ -395,43 +396,40 @@ TEST(MeshSlicer, RejectsBadInputWithAMessageAndEmptyHalves) {
     const MeshData box = MakeBox(glm::vec3(1.0f));
     struct BadCase {
         std::string name;
-        MeshData mesh;
-        Plane plane;
+        std::function<void(MeshData&, Plane&, engine::SliceOptions&)> spoil;
         std::string message;
     };
-    std::vector<BadCase> cases;
-    auto add = [&](std::string name, auto change, std::string message, Plane plane = Plane{}) {
-        MeshData mesh = box;
-        change(mesh);
-        cases.push_back({std::move(name), std::move(mesh), plane, std::move(message)});
+    const std::vector<BadCase> cases = {
+        {"index out of range", [](MeshData& m, Plane&, auto&) { m.indices[7] = 999; },
+         "index 7 (corner 1 of triangle 2) is 999"},
+        {"short normals", [](MeshData& m, Plane&, auto&) { m.normals.pop_back(); },
+         "normals has 23 entries"},
+        {"long colours", [](MeshData& m, Plane&, auto&) { m.colors.push_back({}); },
+         "colors has 25 entries"},
+        {"non-finite position", [](MeshData& m, Plane&, auto&) { m.positions[3].y = NAN; },
+         "vertex 3 has a non-finite position"},
+        {"partial triangle", [](MeshData& m, Plane&, auto&) { m.indices.pop_back(); },
+         "not a whole number"},
+        {"sub-mesh past the end",
+         [](MeshData& m, Plane&, auto&) {
+             m.subMeshes = {{0, 30, 0}, {30, 9, 1}};
+         },
+         "sub-mesh 1 (first index 30, 9 indices)"},
+        {"zero plane normal", [](MeshData&, Plane& p, auto&) { p.normal = glm::vec3(0.0f); },
+         "non-zero normal"},
+        {"infinite plane", [](MeshData&, Plane& p, auto&) { p.distance = INFINITY; },
+         "finite distance"},
+        {"bad tolerance",
+         [](MeshData&, Plane&, engine::SliceOptions& o) { o.relativePlaneTolerance = NAN; },
+         "relativePlaneTolerance is nan"},
     };
-    add(
-        "index out of range", [](MeshData& m) { m.indices[7] = 999; },
-        "index 7 (corner 1 of triangle 2) is 999");
-    add(
-        "short normals", [](MeshData& m) { m.normals.pop_back(); }, "normals has 23 entries");
-    add(
-        "long colours", [](MeshData& m) { m.colors.push_back({}); }, "colors has 25 entries");
-    add(
-        "non-finite position", [](MeshData& m) { m.positions[3].y = NAN; },
-        "vertex 3 has a non-finite position");
-    add(
-        "partial triangle", [](MeshData& m) { m.indices.pop_back(); }, "not a whole number");
-    add(
-        "sub-mesh past the end",
-        [](MeshData& m) {
-            m.subMeshes = {{0, 30, 0}, {30, 9, 1}};
-        },
-        "sub-mesh 1 (first index 30, 9 indices)");
-    add(
-        "zero plane normal", [](MeshData&) {}, "non-zero normal", Plane{glm::vec3(0.0f), 0.0f});
-    add(
-        "infinite plane", [](MeshData&) {}, "finite distance", Plane{{0, 1, 0}, INFINITY});
-
     engine::MeshSlicer slicer;
     for (const BadCase& c : cases) {
-        MeshData negative = box, positive = box;
-        SliceResult result = slicer.Slice(c.mesh, c.plane, negative, positive);
+        MeshData mesh = box, negative = box, positive = box;
+        Plane plane{{0, 0, 1}, 0.1f};
+        engine::SliceOptions options;
+        c.spoil(mesh, plane, options);
+        SliceResult result = slicer.Slice(mesh, plane, negative, positive, options);
         EXPECT_EQ(result.status, SliceStatus::InvalidInput) << c.name;
         EXPECT_NE(result.error.find(c.message), std::string::npos)
             << c.name << ": " << result.error;
@@ -441,6 +439,19 @@ TEST(MeshSlicer, RejectsBadInputWithAMessageAndEmptyHalves) {
     MeshData negative, positive;
     EXPECT_EQ(slicer.Slice(MeshData{}, Plane{}, negative, positive).status,
               SliceStatus::EmptyInput);
+
+    // The welder leaves a faulty mesh as it was.
+    for (auto [spoil, message] : {std::pair<void (*)(MeshData&), std::string>{
+                                      [](MeshData& m) { m.indices[5] = 24; }, "index 5 is 24"},
+                                  {[](MeshData& m) { m.uvs.pop_back(); }, "uvs has 23 entries"}}) {
+        MeshData faulty = box;
+        spoil(faulty);
+        const MeshData before = faulty;
+        engine::WeldResult weld = engine::MeshWelder().Weld(faulty);
+        EXPECT_NE(weld.error.find(message), std::string::npos) << weld.error;
+        EXPECT_EQ(faulty.indices, before.indices);
+        EXPECT_EQ(faulty.positions.size(), before.positions.size());
+    }
 }
 
 // Not closed 2-manifolds: the cut still completes, closes what can be closed and says the cap is
