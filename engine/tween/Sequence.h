@@ -8,7 +8,8 @@
 //
 // A tween handed to a sequence leaves the world's list and belongs to the sequence: it no
 // longer advances by itself. Its start value is read when the sequence reaches it for the
-// first time and kept for every later loop. Build the sequence in the frame it is created.
+// first time and kept for every later loop. Build the sequence in the frame it is created, and
+// give each part its ease, delay and loops before appending it (its length is taken then).
 
 #include <functional>
 

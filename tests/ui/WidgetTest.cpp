@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
@@ -147,6 +148,25 @@ TEST(WidgetTest, SliderRaisesOneEventPerChange) {
     EXPECT_FLOAT_EQ(slider->value, 6);
     tw.Step();
     EXPECT_FLOAT_EQ(tw.Find<Image>("Canvas/Volume/Fill")->fillAmount, 0.6f);
+}
+
+TEST(WidgetTest, MissingSpriteIsReportedOnceNamingTheImage) {
+    UiWorld tw;
+    ASSERT_TRUE(tw.LoadSceneText(
+        R"({"objects": [{"id": 1, "name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"id": 2, "name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "ui/none.png"}]}]}]})"));
+    std::vector<std::string> errors;
+    const int id = engine::Log::AddListener([&](engine::LogLevel level, const std::string& text) {
+        if (level == engine::LogLevel::Error) errors.push_back(text);
+    });
+    for (int i = 0; i < 3; ++i) {
+        tw.Step();
+        tw.Overlay();
+    }
+    engine::Log::RemoveListener(id);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Image on 'Icon'"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("ui/none.png"), std::string::npos) << errors[0];
 }
 
 }  // namespace
