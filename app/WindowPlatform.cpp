@@ -36,6 +36,19 @@ int EnvInt(const char* name, int fallback) {
     return (*end == '\0' && n >= 0 && n <= 1000) ? static_cast<int>(n) : fallback;
 }
 
+// The last frame of a headless run given in frames or seconds (as the main loop counts them),
+// or -1 when only the run itself knows (a replay's end, 60 s of game time).
+long LastHeadlessFrame(const Options& options) {
+    long frames = options.frames ? *options.frames : -1;
+    if (options.seconds) {
+        long n = 0;
+        for (double unscaled = 0; unscaled + 1e-9 < *options.seconds; unscaled += options.fixedDt)
+            ++n;
+        frames = frames < 0 ? n : std::min(frames, n);
+    }
+    return frames > 0 ? frames - 1 : -1;
+}
+
 double NowSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -66,11 +79,11 @@ bool WindowPlatform::Start(engine::World& world, const Options& options, bool wi
         if (!window) return false;
         if (!_render->AttachWindow(std::move(window), error)) return false;
         if (wantsScreenshot) {
-            // Headless, only the captured frame needs drawing; its last frame is known when
-            // the run is given in frames.
+            // Headless, only the captured frame needs drawing; the last one is known when the
+            // run is given in frames or seconds.
             long& at = _captureAt;
             at = options.screenshotAt;
-            if (at < 0 && !windowed && options.frames && !options.seconds) at = *options.frames - 1;
+            if (at < 0 && !windowed) at = LastHeadlessFrame(options);
             if (at >= 0)
                 _render->CaptureFrame(at);
             else
