@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -11,6 +12,12 @@ namespace engine {
 namespace {
 
 constexpr const char* kLayersFile = "physics/layers.json";
+
+// The systems alive, by world: queries find theirs without searching the world's systems.
+std::vector<std::pair<const World*, PhysicsSystem*>>& Registry() {
+    static std::vector<std::pair<const World*, PhysicsSystem*>> systems;
+    return systems;
+}
 
 bool Resolve(QueryTriggers triggers) {
     switch (triggers) {
@@ -38,12 +45,19 @@ PhysicsSystem::PhysicsSystem(World& world) : _world(world) {
         }
     }
     _impl = std::make_unique<physics_detail::PhysicsWorld>(world);
+    Registry().emplace_back(&world, this);
 }
 
-PhysicsSystem::~PhysicsSystem() = default;
+PhysicsSystem::~PhysicsSystem() {
+    auto& r = Registry();
+    r.erase(std::remove_if(r.begin(), r.end(), [this](const auto& e) { return e.second == this; }),
+            r.end());
+}
 
 PhysicsSystem* PhysicsSystem::Of(World& world) {
-    return world.GetSystem<PhysicsSystem>();
+    for (const auto& [w, system] : Registry())
+        if (w == &world) return system;
+    return nullptr;
 }
 
 void PhysicsSystem::OnFixedStep(float dt) {

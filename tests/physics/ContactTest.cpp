@@ -100,6 +100,7 @@ TEST_F(PhysicsTest, LeavingTheWorldInsideATriggerGivesItsExit) {
         SceneObject& zone = TriggerBox("Zone", {0, 0, 0}, {4, 4, 4});
         auto* zoneLog = zone.AddComponent<ContactLog>();
         SceneObject& ball = DynamicSphere("Ball", {0, 0, 0}, 0.25f);
+        const Ref<SceneObject> ballRef(&ball);
         ball.GetComponent<RigidBody>()->SetUseGravity(false);
         Seconds(0.1f);
         ASSERT_EQ(zoneLog->log, (std::vector<std::string>{"trigger_enter:Ball"})) << c.name;
@@ -110,7 +111,7 @@ TEST_F(PhysicsTest, LeavingTheWorldInsideATriggerGivesItsExit) {
         Seconds(0.1f);
         EXPECT_EQ(zoneLog->log.size(), 2u) << c.name;
         W().DestroyImmediate(zone);
-        if (Ref<SceneObject>(&ball)) W().DestroyImmediate(ball);
+        if (SceneObject* left = ballRef.Get()) W().DestroyImmediate(*left);
         tw.Step();
     }
 }
