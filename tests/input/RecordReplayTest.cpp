@@ -1,5 +1,6 @@
 // Recording and replaying: live SDL events (pushed into SDL's queue, as a window would deliver
-// them) are recorded, and the recording replayed into a fresh world gives the same trace.
+// them) are recorded, and the recording replayed into a fresh world gives the same trace; the
+// same pump hands window events to the window.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -16,6 +17,8 @@
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -206,6 +209,44 @@ TEST_F(RecordReplayTest, TheExecutableRecordsTheInputItReplays) {
             EXPECT_EQ(engine::ReplayFile::ToLine(frame, recorded.EventsFor(frame)[i]),
                       engine::ReplayFile::ToLine(frame, given.EventsFor(frame)[i]));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowEventsTest, ThePumpRoutesResizeMinimiseAndCloseToTheWindow) {
+    engine::WindowSettings settings;
+    settings.offscreen = true;
+    std::string error;
+    auto window = engine::Window::Open(settings, error);
+    ASSERT_TRUE(window) << error;
+    testing_support::TestWorld tw;
+    auto& input = tw.World().AddSystem<engine::InputSystem>(tw.World());
+    input.SetLive(true);
+    auto push = [](Uint8 kind, int w = 0, int h = 0) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = kind;
+        e.window.data1 = w;
+        e.window.data2 = h;
+        SDL_PushEvent(&e);
+    };
+    push(SDL_WINDOWEVENT_SIZE_CHANGED, 720, 1280);
+    tw.Step();
+    EXPECT_EQ(engine::Screen::Width(), 720);
+    EXPECT_EQ(engine::Screen::Height(), 1280);
+    push(SDL_WINDOWEVENT_MINIMIZED);
+    tw.Step();
+    EXPECT_TRUE(window->IsMinimized());
+    push(SDL_WINDOWEVENT_RESTORED);
+    tw.Step();
+    EXPECT_FALSE(window->IsMinimized());
+    EXPECT_FALSE(window->CloseRequested());
+    push(SDL_WINDOWEVENT_CLOSE);
+    tw.Step();
+    EXPECT_TRUE(window->CloseRequested());
+    engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }
 
 }  // namespace
