@@ -60,7 +60,25 @@ PhysicsSystem* PhysicsSystem::Of(World& world) {
     return nullptr;
 }
 
+void PhysicsSystem::OnSceneUnloading(Scene& scene) {
+    _impl->Contacts().SetUnloadingScene(&scene);
+}
+
+// An unload runs to its end inside the scene manager: any later hook finds it done.
+void PhysicsSystem::OnSceneLoaded(Scene&) {
+    _impl->Contacts().SetUnloadingScene(nullptr);
+}
+
+void PhysicsSystem::OnAfterUpdate() {
+    _impl->Contacts().SetUnloadingScene(nullptr);
+}
+
+void PhysicsSystem::OnFrameEnd() {
+    _impl->Contacts().SetUnloadingScene(nullptr);
+}
+
 void PhysicsSystem::OnFixedStep(float dt) {
+    _impl->Contacts().SetUnloadingScene(nullptr);
     _impl->Sync();
     _impl->Step(dt);
     _impl->WriteBack();

@@ -13,7 +13,9 @@
 // involved, and of the bodies' objects when a collider sits on a child. Callbacks may
 // destroy, deactivate or disable anything. Exits caused by disabling, deactivating or
 // destroying a shape are delivered at once, inside the call that did it (also when a contact
-// callback made it), while the leaving shape still exists.
+// callback made it), while the leaving shape still exists. A scene being unloaded is not
+// called back for the exits its own unloading causes (its objects are going); objects of
+// other scenes are.
 //
 // Which pairs report: any pair with a dynamic body; a kinematic body with static or kinematic
 // shapes (a kinematic blade touching a body); a trigger with anything but a static shape.
@@ -50,6 +52,10 @@ public:
 
     void OnFixedStep(float dt) override;
     void OnAfterFixedStep() override;
+    void OnSceneLoaded(Scene& scene) override;
+    void OnSceneUnloading(Scene& scene) override;
+    void OnAfterUpdate() override;
+    void OnFrameEnd() override;
 
     glm::vec3 Gravity() const;
     void SetGravity(const glm::vec3& g);

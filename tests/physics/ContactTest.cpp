@@ -34,6 +34,13 @@ private:
     }
 };
 
+class ExitCounter : public Behaviour {
+public:
+    int* count = nullptr;
+    void OnTriggerExit(Collider&) override { ++*count; }
+    void OnCollisionExit(const Collision&) override { ++*count; }
+};
+
 }  // namespace
 
 TEST_F(PhysicsTest, CollisionEnterStayExitReachBothObjects) {
@@ -114,6 +121,37 @@ TEST_F(PhysicsTest, LeavingTheWorldInsideATriggerGivesItsExit) {
         if (SceneObject* left = ballRef.Get()) W().DestroyImmediate(*left);
         tw.Step();
     }
+}
+
+TEST_F(PhysicsTest, AnUnloadingSceneIsNotCalledBackForItsOwnExits) {
+    Scene* level = tw.LoadSceneText(R"({"objects": [
+      {"id": 1, "name": "LevelZone", "components": [{"type": "BoxCollider", "size": [4, 4, 4], "isTrigger": true}]},
+      {"id": 2, "name": "Ball", "components": [{"type": "SphereCollider", "radius": 0.25},
+                                               {"type": "RigidBody", "useGravity": false}]}]})",
+                                    "level.json");
+    ASSERT_NE(level, nullptr);
+    int levelExits = 0;
+    W().FindObject("LevelZone")->AddComponent<ExitCounter>()->count = &levelExits;
+    W().FindObject("Ball")->AddComponent<ExitCounter>()->count = &levelExits;
+    Scene& boot = W().Scenes().CreateEmptyScene("boot");
+    SceneObject& bootZone = W().CreateObject("BootZone", nullptr, &boot);
+    bootZone.AddComponent<BoxCollider>()->SetSize({4, 4, 4});
+    bootZone.GetComponent<BoxCollider>()->SetTrigger(true);
+    auto* bootLog = bootZone.AddComponent<ContactLog>();
+    Seconds(0.1f);
+    ASSERT_EQ(bootLog->log, (std::vector<std::string>{"trigger_enter:Ball"}));
+
+    W().Scenes().UnloadNow(*level);
+    EXPECT_EQ(bootLog->log, (std::vector<std::string>{"trigger_enter:Ball", "trigger_exit:Ball"}));
+    EXPECT_EQ(levelExits, 0) << "the level's own objects are going";
+
+    // Later exits of surviving scenes are delivered as usual.
+    SceneObject& ball = DynamicSphere("Ball2", {0, 0, 0}, 0.25f);
+    ball.GetComponent<RigidBody>()->SetUseGravity(false);
+    Seconds(0.1f);
+    W().Destroy(ball);
+    tw.Step();
+    EXPECT_EQ(bootLog->Count("trigger_exit:Ball2"), 1);
 }
 
 TEST_F(PhysicsTest, HandlersMayDestroyOrDeactivateAnything) {

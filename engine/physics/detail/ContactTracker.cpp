@@ -191,6 +191,7 @@ void ContactTracker::DeliverSide(const Event& e, bool sideA) {
 
     _receivers.clear();
     auto gather = [&](SceneObject& o) {
+        if (_unloading && o.GetScene() == _unloading) return;
         for (const auto& c : o.Components())
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsActiveAndEnabled())
                 _receivers.emplace_back(b);

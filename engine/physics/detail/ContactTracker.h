@@ -13,6 +13,7 @@
 
 namespace engine {
 class Behaviour;
+class Scene;
 class Collider;
 }  // namespace engine
 
@@ -31,6 +32,9 @@ public:
     void Dispatch();
     // A collider leaves the world: the exits of its pairs, at once.
     void ColliderLeaving(ColliderState& c);
+
+    // While a scene unloads, its own objects are not called back for the exits it causes.
+    void SetUnloadingScene(const Scene* scene) { _unloading = scene; }
 
     size_t TouchingCount() const { return _touching.size(); }
     void AppendDebugContacts(PhysicsDebugData& out) const;
@@ -75,6 +79,7 @@ private:
     std::vector<Approach> _approaching, _approachingNext;  // sorted by key
     std::vector<Event> _queue;
     bool _dispatching = false;
+    const Scene* _unloading = nullptr;
     uint32_t _epoch = 1;  // of the running dispatch, for the receivers cache
     std::vector<Ref<Behaviour>> _receivers;
 };
