@@ -5,9 +5,15 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/ui/DebugOverlay.h"
+
+namespace {
+constexpr float kButtonX = 0, kButtonY = 0, kButtonWidth = 300, kButtonHeight = 100, kTextSize = 40;
+}
+
 void DrawDebugButton(const std::string& label) {
-    // The engine's debug overlay draws it; until then the label is all there is to show.
-    (void)label;
+    // A press does nothing: the button only shows the state.
+    (void)engine::ui::DebugOverlay::Button(kButtonX, kButtonY, kButtonWidth, kButtonHeight, label, kTextSize);
 }
 
 std::string DemangledName(const std::type_info& type) {

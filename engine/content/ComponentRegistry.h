@@ -122,23 +122,18 @@ public:
         return *this;
     }
 
-    // A bindable operation: a public method whose arguments scene events, buttons and replays
-    // pass as values (bool, int, float, string, vectors, colours, enums).
-    template <class R, class... A>
-    TypeBuilder& Operation(const char* name, R (T::*method)(A...)) {
-        OperationInfo op;
-        op.name = name;
-        op.arity = sizeof...(A);
-        op.check = [](std::span<const Value> args) -> std::string {
-            if (args.size() != sizeof...(A))
-                return std::to_string(sizeof...(A)) + " argument" + (sizeof...(A) == 1 ? "" : "s");
-            return CheckArgs<0, std::decay_t<A>...>(args);
-        };
-        op.invoke = [method](Component& c, std::span<const Value> args) {
-            InvokeWith(static_cast<T&>(c), method, args, std::index_sequence_for<A...>{});
-        };
-        _info.operations.push_back(std::move(op));
-        return *this;
+    // A bindable operation: a public method (of T or of a base of T) whose arguments scene
+    // events, buttons and replays pass as values (bool, int, float, string, vectors, colours,
+    // enums). Return values are ignored.
+    template <class C, class R, class... A>
+    TypeBuilder& Operation(const char* name, R (C::*method)(A...)) {
+        static_assert(std::is_base_of_v<C, T>);
+        return AddOperation<A...>(name, [method](T& target, auto&&... args) { (target.*method)(args...); });
+    }
+    template <class C, class R, class... A>
+    TypeBuilder& Operation(const char* name, R (C::*method)(A...) const) {
+        static_assert(std::is_base_of_v<C, T>);
+        return AddOperation<A...>(name, [method](T& target, auto&&... args) { (target.*method)(args...); });
     }
 
 private:
@@ -156,20 +151,34 @@ private:
         if (!e.empty()) return "argument " + std::to_string(I) + " to be " + e;
         return CheckArgs<I + 1, Rest...>(args);
     }
-    template <class M, size_t... I>
-    static void InvokeWith(T& target, M method, std::span<const Value> args, std::index_sequence<I...>) {
-        InvokeTyped(target, method, args, std::index_sequence<I...>{});
+    template <class... A, class Call>
+    TypeBuilder& AddOperation(const char* name, Call call) {
+        OperationInfo op;
+        op.name = name;
+        op.arity = sizeof...(A);
+        op.check = [](std::span<const Value> args) -> std::string {
+            if (args.size() != sizeof...(A))
+                return std::to_string(sizeof...(A)) + " argument" + (sizeof...(A) == 1 ? "" : "s");
+            return CheckArgs<0, std::decay_t<A>...>(args);
+        };
+        op.invoke = [call](Component& c, std::span<const Value> args) {
+            InvokeTyped<std::decay_t<A>...>(static_cast<T&>(c), call, args, std::index_sequence_for<A...>{});
+        };
+        _info.operations.push_back(std::move(op));
+        return *this;
     }
-    template <class R, class... A, size_t... I>
-    static void InvokeTyped(T& target, R (T::*method)(A...), std::span<const Value> args, std::index_sequence<I...>) {
+    template <class... A, class Call, size_t... I>
+    static void InvokeTyped(T& target, const Call& call, [[maybe_unused]] std::span<const Value> args,
+                            std::index_sequence<I...>) {
         struct NoRefs : RefResolver {
             SceneObject* ObjectFor(const Value&) const override { return nullptr; }
             Component* ComponentFor(const Value&, const std::string&) const override { return nullptr; }
             bool Knows(const Value&) const override { return false; }
         } noRefs;
-        std::tuple<std::decay_t<A>...> values;
-        ((FieldCodec<std::decay_t<A>>::Read(std::get<I>(values), args[I], noRefs)), ...);
-        (target.*method)(std::get<I>(values)...);
+        std::tuple<A...> values;
+        ((FieldCodec<A>::Read(std::get<I>(values), args[I], noRefs)), ...);
+        (void)noRefs;
+        call(target, std::get<I>(values)...);
     }
 
     TypeInfo& _info;
