@@ -129,7 +129,9 @@ void main() {
     vec3 c;
     if (dir.y >= 0.0) c = mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.45));
     else c = mix(uSkyHorizon, uSkyBottom, smoothstep(0.0, 0.5, -dir.y));
-    fragColor = vec4(Encode(c), 1.0);
+    // Half a step of noise hides the bands of a slow gradient in 8-bit colour.
+    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    fragColor = vec4(Encode(c) + (noise - 0.5) / 255.0, 1.0);
 }
 )";
 
