@@ -8,6 +8,7 @@
 #include <fmt/core.h>
 
 #include "app/RunContext.h"
+#include "app/WindowDebugView.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -98,7 +99,10 @@ bool WindowPlatform::Start(engine::World& world, const Options& options, bool wi
             return false;
         }
     }
-    if (windowed) context.waitForNextFrame = [this] { return WaitForNextFrame(); };
+    if (windowed) {
+        world.AddSystem<WindowDebugView>(world);
+        context.waitForNextFrame = [this] { return WaitForNextFrame(); };
+    }
     context.afterFrame = [this](long frame) { AfterFrame(frame); };
     context.beforeShutdown = [this] { BeforeShutdown(); };
     return true;
