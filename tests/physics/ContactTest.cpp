@@ -248,6 +248,27 @@ TEST_F(PhysicsTest, ChildCollidersReportToTheirObjectAndToTheBodyObject) {
     EXPECT_EQ(hit.rigidBody, body.GetComponent<RigidBody>());
 }
 
+TEST_F(PhysicsTest, ReparentedCollidersJoinOrLeaveBodies) {
+    Ground();
+    SceneObject& body = DynamicBox("Body", {0, 3, 0});
+    SceneObject& arrow = StaticBox("Arrow", {5, 3, 0}, {0.1f, 0.1f, 1});
+    tw.Step();
+    EXPECT_EQ(arrow.GetComponent<BoxCollider>()->AttachedRigidBody(), nullptr);
+    arrow.GetTransform().SetParent(&body.GetTransform());
+    arrow.GetTransform().SetLocalPosition({0, 0, 0.5f});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 3, 5}, {0, 0, -1}, hit, 10, LayerMask::All()));
+    EXPECT_EQ(hit.collider, arrow.GetComponent<BoxCollider>());
+    EXPECT_EQ(hit.rigidBody, body.GetComponent<RigidBody>());
+    Seconds(2);
+    EXPECT_LT(arrow.GetTransform().Position().y, 1) << "falls with its body";
+
+    arrow.GetTransform().SetParent(nullptr);
+    arrow.GetTransform().SetPosition({5, 3, 0});
+    Seconds(0.5f);
+    EXPECT_NEAR(arrow.GetTransform().Position().y, 3, 1e-4f) << "static again";
+}
+
 TEST_F(PhysicsTest, TraceRecordsEntersAndRest) {
     Ground();
     DynamicBox("Crate", {0, 2, 0});

@@ -123,6 +123,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     state->isMover = c.Shape() == ColliderShape::Mover;
     state->layer = c.GetObject().Layer();
     state->transform = &c.GetTransform();
+    state->parent = c.GetTransform().Parent();
     state->owner = &c.GetObject();
     c.SetState(state.get());
     _colliders.push_back(std::move(state));
@@ -495,9 +496,14 @@ void PhysicsWorld::Sync() {
     if (_attachDirty) Reattach();
     for (auto& cp : _colliders) {
         ColliderState& c = *cp;
-        if (c.transform->WorldVersion() != c.transformVersion || c.owner->Layer() != c.layer ||
-            c.shapeDirty || c.setupDirty)
-            SyncCollider(c);
+        if (c.transform->WorldVersion() == c.transformVersion && c.owner->Layer() == c.layer &&
+            !c.shapeDirty && !c.setupDirty)
+            continue;
+        if (c.transform->Parent() != c.parent) {
+            c.parent = c.transform->Parent();
+            if (!c.isMover && FindBody(*c.collider) != c.body) Reattach();
+        }
+        SyncCollider(c);
     }
     for (auto& b : _bodies) SyncBody(*b);
     if (_jointsDirty) CreateJoints();

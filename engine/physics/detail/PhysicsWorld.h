@@ -70,6 +70,7 @@ struct ColliderState {
     int layer = 0;
     btTransform localToBody;  // attached solids: the shape's pose in the body's frame
     const Transform* transform = nullptr;
+    const Transform* parent = nullptr;  // when it changes, the body it belongs to may too
     const SceneObject* owner = nullptr;
     // Whether the objects that receive this collider's callbacks had any behaviour, as of
     // the dispatch numbered `receiverEpoch`.
