@@ -1,5 +1,5 @@
 #pragma once
-// Color: linear RGBA, components 0 to 1. Scene files write it as [r, g, b] or [r, g, b, a],
+// Color: RGBA as written (the renderer draws colours in gamma space, as picked), components 0 to 1. Scene files write it as [r, g, b] or [r, g, b, a],
 // or as "#RRGGBB" / "#RRGGBBAA".
 
 #include <glm/glm.hpp>
