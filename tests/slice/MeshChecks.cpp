@@ -87,6 +87,14 @@ double SignedVolume(const engine::MeshData& mesh) {
     return volume / 6.0;
 }
 
+double SurfaceArea(const engine::MeshData& mesh) {
+    double area = 0.0;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        area += TriangleArea(mesh, mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]);
+    }
+    return area;
+}
+
 size_t DuplicateVertices(const engine::MeshData& mesh) {
     std::map<std::vector<uint32_t>, int> seen;
     size_t duplicates = 0;

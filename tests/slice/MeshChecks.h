@@ -29,6 +29,9 @@ ManifoldReport CheckManifold(const engine::MeshData& mesh);
 // Signed volume enclosed by the triangles (positive for outward winding).
 double SignedVolume(const engine::MeshData& mesh);
 
+// Total area of the triangles.
+double SurfaceArea(const engine::MeshData& mesh);
+
 // Vertices that repeat an earlier vertex in every attribute.
 size_t DuplicateVertices(const engine::MeshData& mesh);
 

@@ -68,10 +68,12 @@ void ExpectSolidHalves(const engine::MeshData& input, const engine::Plane& plane
             *half, result, isNegative ? result.negativeCapTriangles : result.positiveCapTriangles,
             isNegative ? plane.normal : -plane.normal, largest, what + ", " + name + " half");
     }
-    // Cut points are rounded to float, which moves the surface by about 1e-7 of the coordinates;
-    // for pieces far smaller than their coordinates that floor exceeds 1e-5 of their volume.
+    // A cut moves the surface by float rounding (about 1e-7 of the coordinates) and, where it
+    // merges flat parts, by up to their tolerance (2e-6 of the coordinates): for pieces far
+    // smaller than their coordinates that floor exceeds 1e-5 of their volume.
     double expected = SignedVolume(input);
-    EXPECT_LE(std::abs(total - expected), 1e-5 * std::abs(expected) + 1e-10 * std::pow(largest, 3))
+    double floor = 1e-6 * SurfaceArea(input) * largest;
+    EXPECT_LE(std::abs(total - expected), 1e-5 * std::abs(expected) + floor)
         << what << ": halves hold " << total << " of " << expected;
 }
 
