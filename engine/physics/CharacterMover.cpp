@@ -242,7 +242,8 @@ uint32_t CharacterMover::Move(const glm::vec3& motion) {
             ControllerHit hit;
             hit.controller = mover;
             hit.collider = other;
-            hit.rigidBody = other->AttachedRigidBody();
+            hit.rigidBody =
+                other->State() && other->State()->body ? other->State()->body->body : nullptr;
             hit.point = h.point;
             hit.normal = h.normal;
             hit.moveDirection = length > 0 ? motion / length : glm::vec3(0.0f);

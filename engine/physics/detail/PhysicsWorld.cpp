@@ -169,6 +169,8 @@ void PhysicsWorld::AddBody(RigidBody& b) {
     state->proxy.body = state.get();
     state->proxy.kind = state->Kind();
     state->proxy.layer = b.GetObject().Layer();
+    state->transform = &b.GetTransform();
+    state->owner = &b.GetObject();
     state->rb->setUserPointer(&state->proxy);
     b.SetState(state.get());
     _bodies.push_back(std::move(state));
@@ -505,7 +507,12 @@ void PhysicsWorld::Sync() {
         }
         SyncCollider(c);
     }
-    for (auto& b : _bodies) SyncBody(*b);
+    for (auto& bp : _bodies) {
+        BodyState& b = *bp;
+        if (b.transform->WorldVersion() != b.transformVersion ||
+            b.owner->Layer() != b.proxy.layer || b.shapeDirty)
+            SyncBody(b);
+    }
     if (_jointsDirty) CreateJoints();
 }
 

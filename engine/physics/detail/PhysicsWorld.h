@@ -93,6 +93,8 @@ struct BodyState {
     bool shapeDirty = true;
     bool inWorld = false;
     uint64_t transformVersion = 0;
+    const Transform* transform = nullptr;
+    const SceneObject* owner = nullptr;
     btVector3 linearBefore{0, 0, 0};  // velocities before the last step
     btVector3 angularBefore{0, 0, 0};
     bool activeBefore = false;

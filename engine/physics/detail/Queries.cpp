@@ -82,7 +82,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     _dynamics->rayTest(ToBt(origin), ToBt(to), result);
     if (!result.collider) return false;
     hit.collider = result.collider->collider;
-    hit.rigidBody = hit.collider->AttachedRigidBody();
+    hit.rigidBody = result.collider->body ? result.collider->body->body : nullptr;
     hit.distance = result.m_closestHitFraction * reach;
     hit.point = origin + direction / len * hit.distance;
     hit.normal = ToGlm(result.normal.length2() > 0 ? result.normal.normalized() : result.normal);
