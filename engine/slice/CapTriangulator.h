@@ -19,8 +19,8 @@ struct CapEdge {
 
 enum class CapStatus {
     Complete,  // every outline was closed and no two edges crossed: the whole region is filled
-    Partial,   // outlines were open or crossed: each closed outline was filled on its own and
-               // holes were left out
+    Partial,   // outlines were open or crossed: each closed outline was filled on its own
+               // (one that crosses itself is left out) and holes were left out
 };
 
 // Triangulates the region to the left of a set of directed edges: outer outlines run
@@ -31,7 +31,8 @@ enum class CapStatus {
 // linear in memory. Buffers are kept between calls; a triangulator is not thread-safe.
 //
 // The orientation tests are exact for points whose coordinates are floats (as the slicer passes),
-// so collinear points on outlines never produce degenerate or flipped triangles.
+// so exactly collinear outline points never produce degenerate or flipped triangles; nearly
+// collinear ones can give slivers, which `flatTolerance` below deals with.
 class CapTriangulator {
 public:
     // Appends counter-clockwise triangles (three point indices each) to `triangles`. Points that no
