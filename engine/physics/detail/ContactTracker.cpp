@@ -272,6 +272,10 @@ bool ContactTracker::MayHaveReceivers(Collider& c) {
 void ContactTracker::TraceEvent(const Event& e) const {
     Trace& trace = _world.GetWorld().GetTrace();
     if (!trace.Enabled()) return;
+    // Nobody hears the exits of a scene that unloads itself: they are not worth a line either.
+    if (_unloading && e.pair.a->GetObject().GetScene() == _unloading &&
+        e.pair.b->GetObject().GetScene() == _unloading)
+        return;
     const char* name = e.pair.trigger
                            ? (e.kind == Kind::Enter ? "trigger_enter" : "trigger_exit")
                            : (e.kind == Kind::Enter ? "collision_enter" : "collision_exit");
