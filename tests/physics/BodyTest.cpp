@@ -321,3 +321,28 @@ TEST_F(PhysicsTest, LayerMatrixDecidesWhatCollides) {
     Seconds(1);
     EXPECT_LT(solid.GetTransform().Position().y, -0.5f);
 }
+
+TEST(PhysicsDeterminismTest, TheSameWorldGivesTheSamePosesEveryRun) {
+    auto run = [] {
+        PhysicsLayers::Current().Reset();
+        testing_support::TestWorld tw;
+        tw.World().AddSystem<PhysicsSystem>(tw.World());
+        SceneObject& ground = tw.Create("Ground");
+        ground.GetTransform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+        std::vector<Ref<SceneObject>> bodies;
+        for (int i = 0; i < 12; ++i) {
+            SceneObject& o = tw.Create("Box");
+            o.GetTransform().SetPosition({0.1f * (i % 3), 0.5f + 1.1f * i, 0.05f * (i % 2)});
+            o.GetTransform().SetEulerAngles({0, 13.0f * i, 0});
+            o.AddComponent<BoxCollider>();
+            o.AddComponent<RigidBody>();
+            bodies.emplace_back(&o);
+        }
+        tw.Step(240);
+        std::vector<glm::vec3> poses;
+        for (auto& b : bodies) poses.push_back(b->GetTransform().Position());
+        return poses;
+    };
+    EXPECT_EQ(run(), run());
+}
