@@ -35,11 +35,7 @@ protected:
         nav = &tw.World().AddSystem<NavSystem>(tw.World());
     }
     Scene* Load() {
-        Scene* scene = tw.LoadSceneText(kLevel, "level.json");
-        // Scenes made by the test world are not loaded through the scene manager: tell the
-        // system the way the manager does.
-        nav->OnSceneLoaded(*scene);
-        return scene;
+        return tw.LoadSceneText(kLevel, "level.json");  // tells the systems, as a load does
     }
     NavAgent& Walker() { return *tw.World().FindObject("Walker")->GetComponent<NavAgent>(); }
 

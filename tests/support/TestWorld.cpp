@@ -45,6 +45,8 @@ engine::Scene* TestWorld::LoadSceneText(const std::string& json, const std::stri
         ADD_FAILURE() << e->ToString();
         return nullptr;
     }
+    // As a scene load does: systems hear of it (navigation builds its mesh, say).
+    for (auto& system : _world.Systems()) system->OnSceneLoaded(scene);
     return &scene;
 }
 

@@ -28,7 +28,8 @@ public:
     engine::SceneObject& Create(const std::string& name, engine::Transform* parent = nullptr) {
         return _world.CreateObject(name, parent);
     }
-    // Loads scene JSON at once; fails the test (and returns nullptr) on a content error.
+    // Loads scene JSON at once and tells the world's systems, as a scene load does; fails the
+    // test (and returns nullptr) on a content error.
     engine::Scene* LoadSceneText(const std::string& json, const std::string& label = "test.json");
     // Loads scene JSON expecting an error; returns it ("" when it loaded).
     std::string LoadSceneTextError(const std::string& json, const std::string& label = "test.json");
