@@ -1,0 +1,54 @@
+#pragma once
+// SettingsUI: the settings button and its panel with the sound and vibration toggles.
+//
+// Each toggle flips its flag in the save record (which asks for a save, then notifies) and shows
+// the on or off icon; the vibration toggle also sets the haptics switch. Opening and closing the
+// panel is a fade over FadeSeconds of game time of, in this order, the sound icon, the vibration
+// icon and the two toggles' own images; the vibration toggle's object is switched on when opening
+// starts and off when closing ends. Starting a fade stops every routine of the component first,
+// so at most one runs. At start only the icons follow the stored flags.
+//
+// HideSettingsButton hides the settings button and fades the panel closed, and clears
+// settingsOpened so that the next press of the settings button opens the panel.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+
+class SettingsUI : public engine::Behaviour {
+public:
+    static constexpr float FadeSeconds = 0.2f;
+
+    // Designer-set.
+    engine::ui::Sprite soundOn;
+    engine::ui::Sprite soundOff;
+    engine::ui::Sprite vibrationOn;
+    engine::ui::Sprite vibrationOff;
+    engine::Ref<engine::ui::Button> soundButton;
+    engine::Ref<engine::ui::Button> vibrationButton;
+    engine::Ref<engine::ui::Image> settings;
+    engine::Ref<engine::ui::Image> sound;
+    engine::Ref<engine::ui::Image> vibration;
+
+    // Whether the panel was last asked to open.
+    bool settingsOpened = false;
+
+    void Init();
+    void OnClickOnSettings();
+    void OnSoundClick();
+    void OnVibrationClick();
+    void ShowSettingsButton();
+    void HideSettingsButton();
+
+protected:
+    void Start() override;
+
+private:
+    engine::Routine OpenClose(bool open);
+    void ApplyAlpha(float alpha);
+    void ShowSoundIcon(bool on);
+    void ShowVibrationIcon(bool on);
+    void Missing(const char* field) const;
+};

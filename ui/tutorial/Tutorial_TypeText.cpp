@@ -1,0 +1,58 @@
+#include "ui/tutorial/Tutorial_TypeText.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "util/CoroutineUtil.h"
+
+using Zelvic::UI::Tutorial_TypeText;
+
+BL_REGISTER_COMPONENT(Tutorial_TypeText, t) {
+    t.Base<Zelvic::UI::TutorialItem>();
+    t.Field("text", &Tutorial_TypeText::text);
+    t.Field("time", &Tutorial_TypeText::time);
+    t.Field("timeType", &Tutorial_TypeText::timeType);
+}
+
+namespace Zelvic::UI {
+
+namespace {
+
+// The text split into its characters (UTF-8 code points, continuation bytes kept with theirs).
+std::vector<std::string> Characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) == 0x80 && !out.empty())
+            out.back() += static_cast<char>(c);
+        else
+            out.emplace_back(1, static_cast<char>(c));
+    }
+    return out;
+}
+
+}  // namespace
+
+void Tutorial_TypeText::Play() {
+    Show();
+    engine::ui::Text* label = text.Get();
+    if (!label) {
+        engine::Log::Error("Tutorial_TypeText on '" + GetObject().Name() + "': text is not set");
+        return;
+    }
+    auto characters = std::make_shared<std::vector<std::string>>(Characters(label->text));
+    label->SetText("");
+    if (characters->empty()) return;
+    const int count = static_cast<int>(characters->size());
+    const float period =
+        timeType == TimeType::TimeForEachChar ? time : time / static_cast<float>(count);
+    const engine::Ref<engine::ui::Text> target = text;
+    CoroutineUtil::Repeat(*this, period, count, [target, characters](int i) {
+        if (engine::ui::Text* t = target.Get())
+            t->SetText(t->text + (*characters)[static_cast<size_t>(i)]);
+    });
+}
+
+}  // namespace Zelvic::UI
