@@ -10,6 +10,7 @@
 #include "engine/render/OverlayHook.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Graphic.h"
@@ -172,12 +173,25 @@ PointerHandler* UiSystem::PressedHandler() const {
 
 void UiSystem::OnInputDone() {
     if (!_logKey.empty() && Input::KeyDown(_logKey)) _log.Toggle();
+    if (Services::InputTakenByAds()) {
+        HoldBackForAds();
+        return;
+    }
     RoutePointer();
     const size_t count = _joysticks.size();
     for (size_t i = 0; i < count; ++i)
         if (FloatingJoystick* j = _joysticks[i].Get(); j && j->IsActiveAndEnabled())
             j->UpdateFromDevices();
     std::erase_if(_joysticks, [](const Ref<FloatingJoystick>& r) { return !r; });
+}
+
+// A full-screen ad takes all input: a press in progress is let go and the joysticks rest.
+void UiSystem::HoldBackForAds() {
+    if (Behaviour* b = _pressed.Get())
+        if (auto* h = dynamic_cast<PointerHandler*>(b)) h->OnPointerCancel();
+    _pressed.Reset();
+    for (const Ref<FloatingJoystick>& ref : _joysticks)
+        if (FloatingJoystick* j = ref.Get(); j && j->IsActiveAndEnabled()) j->Reset();
 }
 
 void UiSystem::ReleasePress(bool over, const glm::vec2& position) {

@@ -2,7 +2,9 @@
 // UiSystem: the interface of a world. It
 //  - routes the primary pointer to the canvases' buttons, sliders and joysticks and updates the
 //    joysticks from keys and gamepad, in its input step (after the frame's input, before the
-//    physics steps and Update);
+//    physics steps and Update); while a full-screen ad takes all input
+//    (Services::InputTakenByAds) it routes nothing: a press in progress is cancelled and the
+//    joysticks are reset;
 //  - toggles the log window with its log key;
 //  - draws every canvas, then the log window and the debug overlay, with Dear ImGui in an
 //    overlay pass after the 3D scene. Without GL (headless, no screenshot) the pass still lays
@@ -84,6 +86,7 @@ private:
     std::vector<Canvas*> CanvasesInOrder() const;
     Hit HitTest(const std::vector<LayoutEntry>& layout, const glm::vec2& screenPoint) const;
     void RoutePointer();
+    void HoldBackForAds();
     void ReleasePress(bool over, const glm::vec2& position);
     PointerHandler* PressedHandler() const;
 
