@@ -1,0 +1,223 @@
+#include "engine/slice/ObjectSplitter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/content/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/ConvexCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/slice/IObjectSliced.h"
+#include "engine/slice/SliceableBase.h"
+#include "engine/slice/SliceableCollider.h"
+
+namespace engine {
+namespace {
+
+// One past the highest material slot the mesh or the renderer uses.
+uint32_t FreeMaterialSlot(const MeshData& mesh, const MeshRenderer& renderer) {
+    uint32_t slot = static_cast<uint32_t>(renderer.materials.size());
+    if (mesh.subMeshes.empty()) return std::max<uint32_t>(slot, 1);
+    for (const SubMesh& sub : mesh.subMeshes) slot = std::max(slot, sub.materialIndex + 1);
+    return slot;
+}
+
+// The world plane in the object's local space: dot(n, M p + t) = d is dot(Mᵀ n, p) = d - dot(n, t).
+Plane ToLocal(const Transform& transform, const Plane& worldPlane) {
+    const glm::mat4& m = transform.LocalToWorldMatrix();
+    const glm::vec3 normal = glm::transpose(glm::mat3(m)) * worldPlane.normal;
+    const float distance = worldPlane.distance - glm::dot(worldPlane.normal, glm::vec3(m[3]));
+    return Plane::FromNormalAndDistance(normal, distance);
+}
+
+// Copies the original where it is: under its parent, or as a root of its own scene (a copy
+// without a parent goes to the active scene, so that scene is switched for the call).
+SceneObject* CopyInPlace(SceneObject& original) {
+    if (Transform* parent = original.GetTransform().Parent()) return Instantiate(original, parent);
+    SceneManager& scenes = original.GetWorld().Scenes();
+    Scene* active = scenes.ActiveScene();
+    if (original.GetScene()) scenes.SetActiveScene(original.GetScene());
+    SceneObject* copy = Instantiate(original);
+    scenes.SetActiveScene(active);
+    return copy;
+}
+
+// The cut faces get their slot; slots the list did not reach keep the look they had (a missing
+// slot draws with the last material).
+void SetCutMaterial(MeshRenderer& renderer, uint32_t slot, const Material& cutMaterial) {
+    std::vector<Material>& materials = renderer.materials;
+    if (materials.size() <= slot) {
+        const Material filler = renderer.MaterialFor(slot);
+        materials.resize(slot + 1, filler);
+    }
+    materials[slot] = cutMaterial;
+}
+
+bool AllFinite(const std::vector<glm::vec3>& points) {
+    return std::all_of(points.begin(), points.end(), [](const glm::vec3& p) {
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    });
+}
+
+void FitColliders(SceneObject& half, const MeshData& mesh) {
+    SliceableCollider* fitted = nullptr;
+    for (Collider* collider : half.GetComponents<Collider>()) {
+        if (collider->isTrigger || collider->Shape() == ColliderShape::Mover) continue;
+        if (auto* sliceable = dynamic_cast<SliceableCollider*>(collider); sliceable && !fitted) {
+            fitted = sliceable;
+            continue;
+        }
+        half.RemoveComponentImmediate(collider);
+    }
+    if (!AllFinite(mesh.positions)) {
+        Log::Error(fmt::format("slice: a half of '{}' has non-finite vertices; it gets no collider",
+                               half.Name()));
+        if (fitted) half.RemoveComponentImmediate(fitted);
+        return;
+    }
+    ConvexCollider* hull = fitted ? fitted : half.AddComponent<ConvexCollider>();
+    hull->SetPoints(mesh.positions);
+}
+
+void InheritMotion(const SceneObject& original, SceneObject& half) {
+    RigidBody* body = half.GetComponent<RigidBody>();
+    if (!body) body = half.AddComponent<RigidBody>();
+    const RigidBody* source = original.GetComponent<RigidBody>();
+    if (!source || body->isKinematic) return;
+    body->SetVelocity(source->Velocity());
+    body->SetAngularVelocity(source->AngularVelocity());
+}
+
+SceneObject* MakeHalf(SceneObject& original, std::shared_ptr<const MeshData> mesh,
+                      const ObjectCutJob& job) {
+    SceneObject* half = CopyInPlace(original);
+    if (!half) return nullptr;
+    if (MeshRenderer* renderer = half->GetComponent<MeshRenderer>()) {
+        SetCutMaterial(*renderer, job.capMaterialSlot, job.cutMaterial);
+        renderer->SetMesh(mesh);
+    }
+    FitColliders(*half, *mesh);
+    InheritMotion(original, *half);
+    for (SliceableBase* sliceable : half->GetComponents<SliceableBase>())
+        sliceable->SetCapMaterialSlot(static_cast<int>(job.capMaterialSlot));
+    return half;
+}
+
+// Refs, because a callback may remove components of the original.
+void CallObjectSliced(SceneObject& original, const Ref<SceneObject>& negative,
+                      const Ref<SceneObject>& positive) {
+    std::vector<Ref<Component>> listeners;
+    for (const auto& component : original.Components())
+        if (dynamic_cast<IObjectSliced*>(component.get())) listeners.emplace_back(component.get());
+    const Ref<SceneObject> self(&original);
+    for (const Ref<Component>& listener : listeners) {
+        Component* component = listener.Get();
+        if (!component || !self || !negative || !positive) continue;
+        dynamic_cast<IObjectSliced&>(*component).OnObjectSliced(original, *negative, *positive);
+    }
+}
+
+ObjectSliceResult Result(ObjectSliceStatus status, const ObjectCutJob& job) {
+    ObjectSliceResult result;
+    result.status = status;
+    result.sliceId = job.sliceId;
+    return result;
+}
+
+}  // namespace
+
+std::string ObjectSplitter::Prepare(const SliceableBase& sliceable, const Plane& worldPlane,
+                                    int sliceId, ObjectCutJob& job) {
+    SceneObject& object = sliceable.GetObject();
+    job.target = Ref<SceneObject>(&object);
+    job.targetName = object.Name();
+    job.sliceId = sliceId;
+    if (!worldPlane.IsValid())
+        return "the cutting plane needs a finite point and a non-zero normal";
+    const MeshRenderer* renderer = object.GetComponent<MeshRenderer>();
+    if (!renderer) return "it has no MeshRenderer";
+    std::shared_ptr<const MeshData> mesh = renderer->Mesh();
+    if (!mesh) return "its MeshRenderer has no mesh";
+    job.task.plane = ToLocal(object.GetTransform(), worldPlane);
+    if (!job.task.plane.IsValid()) return "its transform flattens it (a scale of 0)";
+    job.task.mesh = *mesh;
+    job.capMaterialSlot = sliceable.CapMaterialSlot() >= 0
+                              ? static_cast<uint32_t>(sliceable.CapMaterialSlot())
+                              : FreeMaterialSlot(*mesh, *renderer);
+    job.task.options.capMaterialIndex = job.capMaterialSlot;
+    job.task.options.capUvScale = sliceable.capUvScale;
+    job.cutMaterial = sliceable.CutFaceMaterial();
+    return "";
+}
+
+ObjectSliceResult ObjectSplitter::Refuse(const ObjectCutJob& job, const std::string& error) {
+    Log::Error(fmt::format("cannot cut '{}': {}", job.targetName, error));
+    ObjectSliceResult result = Result(ObjectSliceStatus::Refused, job);
+    result.error = error;
+    return result;
+}
+
+ObjectSliceResult ObjectSplitter::Finish(const ObjectCutJob& job, SliceTaskOutput& output) {
+    SceneObject* original = job.target.Get();
+    if (!original || original->IsDestroyRequested()) {
+        Trace::Event("slice_dropped",
+                     Value::MakeObject({{"object", job.targetName}, {"id", job.sliceId}}));
+        return Result(ObjectSliceStatus::Dropped, job);
+    }
+    switch (output.result.status) {
+        case SliceStatus::InvalidInput:
+            return Refuse(job, output.result.error);
+        case SliceStatus::EmptyInput:
+            return Refuse(job, "its mesh has no triangles");
+        case SliceStatus::AllNegative:
+        case SliceStatus::AllPositive:
+            Trace::Event("slice_missed",
+                         Value::MakeObject({{"object", job.targetName}, {"id", job.sliceId}}));
+            return Result(ObjectSliceStatus::Missed, job);
+        case SliceStatus::Cut:
+            break;
+    }
+
+    const auto negativeMesh = std::make_shared<const MeshData>(std::move(output.negative));
+    const auto positiveMesh = std::make_shared<const MeshData>(std::move(output.positive));
+    const Ref<SceneObject> negative(MakeHalf(*original, negativeMesh, job));
+    const Ref<SceneObject> positive(MakeHalf(*original, positiveMesh, job));
+    if (!negative || !positive) {
+        World& world = original->GetWorld();
+        for (const Ref<SceneObject>& half : {negative, positive})
+            if (half) world.Destroy(*half);
+        return Refuse(job, "it could not be copied");
+    }
+    Trace::Event("slice", Value::MakeObject(
+                              {{"object", job.targetName},
+                               {"id", job.sliceId},
+                               {"negative", static_cast<int64_t>(negativeMesh->TriangleCount())},
+                               {"positive", static_cast<int64_t>(positiveMesh->TriangleCount())}}));
+
+    CallObjectSliced(*original, negative, positive);
+
+    if (SceneObject* still = job.target.Get()) {
+        still->SetActive(false);
+        still->GetWorld().Destroy(*still);
+    }
+    ObjectSliceResult result = Result(ObjectSliceStatus::Cut, job);
+    result.negative = negative;
+    result.positive = positive;
+    return result;
+}
+
+MeshSlicer& ObjectSplitter::MainThreadSlicer() {
+    static MeshSlicer slicer;
+    return slicer;
+}
+
+}  // namespace engine

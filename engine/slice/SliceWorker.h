@@ -1,0 +1,67 @@
+#pragma once
+// SliceWorker: cuts meshes on a thread of its own.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/core/MeshData.h"
+#include "engine/slice/MeshSlicer.h"
+#include "engine/slice/Plane.h"
+
+namespace engine {
+
+// A cut described by plain data only, so any thread may run it.
+struct SliceTask {
+    MeshData mesh;
+    Plane plane;
+    SliceOptions options;
+};
+
+struct SliceTaskOutput {
+    SliceResult result;
+    MeshData negative;
+    MeshData positive;
+};
+
+// Runs `task` with `slicer` (on the calling thread).
+void RunSliceTask(const SliceTask& task, MeshSlicer& slicer, SliceTaskOutput& out);
+
+// One worker thread, started on the first Submit, that runs tasks in submission order with a
+// slicer of its own (so its buffers are reused from task to task). Submit and Wait are called
+// from one thread (the main thread); the worker sees nothing but the tasks. Destroying the
+// worker waits for the task in progress and drops the ones not yet started.
+class SliceWorker {
+public:
+    using Ticket = uint64_t;
+
+    SliceWorker() = default;
+    ~SliceWorker();
+    SliceWorker(const SliceWorker&) = delete;
+    SliceWorker& operator=(const SliceWorker&) = delete;
+
+    Ticket Submit(SliceTask task);
+    // Blocks until the task of `ticket` is done and hands over its output (once per ticket).
+    SliceTaskOutput Wait(Ticket ticket);
+    // Tasks submitted and not yet handed over by Wait.
+    size_t Outstanding() const;
+
+private:
+    void Run();
+
+    mutable std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _done;
+    std::deque<std::pair<Ticket, SliceTask>> _queue;
+    std::unordered_map<Ticket, SliceTaskOutput> _finished;
+    Ticket _nextTicket = 1;
+    size_t _outstanding = 0;
+    bool _stop = false;
+    MeshSlicer _slicer;  // the worker thread's own
+    std::thread _thread;
+};
+
+}  // namespace engine
