@@ -15,7 +15,7 @@
 #include "engine/core/Event.h"
 #include "game/StateParams.h"
 
-class State {
+class State : public std::enable_shared_from_this<State> {
 public:
     virtual ~State() = default;
 
@@ -58,6 +58,14 @@ public:
 
 protected:
     State() = default;
+    // A listener that calls `method` on this state while the machine still holds it: a state
+    // dropped by Resume (which gets no OnEnd) or ended leaves listeners that do nothing.
+    template <class S>
+    std::function<void()> Guarded(void (S::*method)()) {
+        return [weak = weak_from_this(), method] {
+            if (auto self = weak.lock()) (static_cast<S*>(self.get())->*method)();
+        };
+    }
     virtual void OnStart() {}
     virtual void OnEnd() {}
     virtual void OnPause() {}
