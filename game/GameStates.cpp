@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/routine/Scheduler.h"
 #include "game/EndOfGame.h"
 #include "game/LoseState.h"
 #include "game/StageDemoState.h"
@@ -104,5 +105,12 @@ void WinState::DoClose(Zelvic::UI::UIBehaviour*) { State::Start<EndOfGame>(); }
 
 void EndOfGame::OnStart() {
     State::OnStart();
-    MenuUI::Instance()->After(RestartDelay, [] { State::Start<StartNewGame>(); });
+    auto restart = [] { State::Start<StartNewGame>(); };
+    if (MenuUI* hub = MenuUI::Instance()) {
+        hub->After(RestartDelay, restart);
+        return;
+    }
+    // Without a menu hub (a scene that has none) the shared scheduler hosts the action.
+    engine::Log::Warning("EndOfGame: no menu hub to host the restart; the scheduler runs it");
+    engine::Scheduler::After(RestartDelay, restart);
 }

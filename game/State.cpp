@@ -2,12 +2,14 @@
 
 
 
+#include "engine/core/Trace.h"
 #include "game/DebugButton.h"
 
 void State::StartWith(const std::function<std::shared_ptr<State>()>& create, const StateParams* param) {
     if (CurState) CurState->OnEnd();
     CurState = create();
     if (param) CurState->SetParametrs(*param);
+    engine::Trace::Event("state_started", engine::Value::MakeObject({{"state", CurState->ToString()}}));
     CurState->OnStart();
     OnStateChanged.Raise();
 }
@@ -24,6 +26,7 @@ void State::Resume() {
     if (_saved) {
         CurState = std::move(_saved);
         _saved.reset();
+        engine::Trace::Event("state_resumed", engine::Value::MakeObject({{"state", CurState->ToString()}}));
         CurState->OnResume();
     }
     _isPause = false;

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/render/Camera.h"
 
 void MiniSceneHelper::Start() { GetObject().SetActive(false); }
@@ -31,12 +32,14 @@ void MiniSceneHelper::SetCamera(int position, float time, std::function<void()> 
     }
     engine::Transform& cam = camera->GetTransform();
     cam.SetParent(&waypoint, true);
+    engine::Trace::Event("camera_waypoint", engine::Value::MakeObject({{"position", position}, {"seconds", time}}));
     if (time > 0) {
         StartRoutine(SetCameraCor(cam, time, std::move(callback)));
         return;
     }
     cam.SetLocalPosition(glm::vec3(0.0f));
     cam.SetLocalRotation(glm::quat(1, 0, 0, 0));
+    engine::Trace::Event("camera_arrived", engine::Value::MakeObject({{"waypoint", waypoint.GetObject().Name()}}));
     if (callback) callback();
 }
 
@@ -62,6 +65,8 @@ engine::Routine MiniSceneHelper::SetCameraCor(engine::Transform& tr, float time,
     if (!cam) co_return;
     cam->SetLocalPosition(endPos);
     cam->SetLocalRotation(endRot);
+    if (engine::Transform* waypoint = cam->Parent())
+        engine::Trace::Event("camera_arrived", engine::Value::MakeObject({{"waypoint", waypoint->GetObject().Name()}}));
     if (callback) callback();
 }
 
