@@ -115,3 +115,20 @@ TEST(GameElementTest, VisibleIsTheObjectsOwnActiveFlag) {
 }
 
 }  // namespace
+
+#include "util/Test.h"
+
+namespace {
+
+TEST(TestComponentTest, PinsTheTargetsHeightToWhereItStarted) {
+    TestWorld tw;
+    engine::Transform& target = tw.Create("Target").GetTransform();
+    target.SetPosition({0, 2, 0});
+    tw.Create("Pin").AddComponent<Test>()->target = &target;
+    tw.Step();
+    target.SetPosition({3, 9, 4});
+    tw.Step();
+    EXPECT_EQ(target.Position(), glm::vec3(3, 2, 4));
+}
+
+}  // namespace
