@@ -121,15 +121,16 @@ private:
     }
 
     // A 1-based or negative (relative) index into a list of `size` elements.
-    std::string Index(std::string_view word, size_t size, const char* what, int& index) {
+    std::string Index(std::string_view word, size_t size, const char* what, const char* whats,
+                      int& index) {
         long value = 0;
         auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
         if (ec != std::errc() || end != word.data() + word.size())
             return fmt::format("f: '{}' is not a {} index", word, what);
         const long resolved = value < 0 ? static_cast<long>(size) + value : value - 1;
         if (value == 0 || resolved < 0 || resolved >= static_cast<long>(size))
-            return fmt::format("f: {} index {} is out of range ({} {}{} so far)", what, value, size,
-                               what, size == 1 ? "" : "s");
+            return fmt::format("f: {} index {} is out of range ({} {} so far)", what, value, size,
+                               size == 1 ? what : whats);
         index = static_cast<int>(resolved);
         return "";
     }
@@ -143,15 +144,18 @@ private:
             parts[part++] = word.substr(start, i - start);
             start = i + 1;
         }
-        if (std::string e = Index(parts[0], _positions.size(), "vertex", corner.position);
+        if (std::string e =
+                Index(parts[0], _positions.size(), "vertex", "vertices", corner.position);
             !e.empty())
             return e;
         if (part > 1 && !parts[1].empty())
-            if (std::string e = Index(parts[1], _uvs.size(), "texture coordinate", corner.uv);
+            if (std::string e = Index(parts[1], _uvs.size(), "texture coordinate",
+                                      "texture coordinates", corner.uv);
                 !e.empty())
                 return e;
         if (part > 2 && !parts[2].empty())
-            if (std::string e = Index(parts[2], _normals.size(), "normal", corner.normal);
+            if (std::string e =
+                    Index(parts[2], _normals.size(), "normal", "normals", corner.normal);
                 !e.empty())
                 return e;
         return "";
