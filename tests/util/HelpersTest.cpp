@@ -124,7 +124,7 @@ TEST(TestComponentTest, PinsTheTargetsHeightToWhereItStarted) {
     TestWorld tw;
     engine::Transform& target = tw.Create("Target").GetTransform();
     target.SetPosition({0, 2, 0});
-    tw.Create("Pin").AddComponent<Test>()->target = &target;
+    tw.Create("Pin").AddComponent<::Test>()->target = &target;
     tw.Step();
     target.SetPosition({3, 9, 4});
     tw.Step();
