@@ -105,9 +105,9 @@ def props(theme, rng):
     z = -3.0
     while z < PATH_LENGTH - PATH_BEHIND - 4:
         for side in (-1, 1):
-            if rng.random() < 0.25:
+            if rng.random() < 0.15:
                 continue
-            x = side * (PATH_WIDTH / 2 + 1.5 + rng.random() * 7)
+            x = side * (PATH_WIDTH / 2 + 1.2 + rng.random() * 5.5)
             kind = rng.choice(["tree", "tree", "rock", "crate", "pillar", "barrel"])
             if kind == "tree":
                 out.append(tree(theme, x, z + rng.uniform(-2, 2), rng.uniform(0.8, 1.4)))
@@ -119,7 +119,15 @@ def props(theme, rng):
                 out.append(pillar(theme, x, z, rng.uniform(1.0, 2.0)))
             else:
                 out.append(barrel(theme, x, z))
-        z += rng.uniform(4.5, 7.5)
+        z += rng.uniform(3.0, 5.5)
+    # Tufts of grass scattered over the ground, away from the path.
+    for _ in range(40):
+        side = rng.choice((-1, 1))
+        x = side * (PATH_WIDTH / 2 + 0.6 + rng.random() * 9)
+        z = rng.uniform(-4, PATH_LENGTH - PATH_BEHIND)
+        size = rng.uniform(0.25, 0.45)
+        out.append(node("Tuft", (x, size * 0.45, z), (0, rng.uniform(0, 360), 0), (size, size * 0.9, size),
+                        [mesh("cone", theme[5], True)]))
     return out
 
 
@@ -129,6 +137,10 @@ def level(number):
     children = [
         node("Ground", (0, 0, 20), None, (200, 1, 200), [mesh("plane", theme[1])]),
         node("Path", (0, 0.01, PATH_LENGTH / 2 - PATH_BEHIND), None, (PATH_WIDTH, 1, PATH_LENGTH), [mesh("plane", theme[2])]),
+        node("EdgeLeft", (-PATH_WIDTH / 2 - 0.15, 0.012, PATH_LENGTH / 2 - PATH_BEHIND), None, (0.3, 1, PATH_LENGTH),
+             [mesh("plane", theme[4])]),
+        node("EdgeRight", (PATH_WIDTH / 2 + 0.15, 0.012, PATH_LENGTH / 2 - PATH_BEHIND), None, (0.3, 1, PATH_LENGTH),
+             [mesh("plane", theme[4])]),
         gate(theme, PATH_LENGTH - PATH_BEHIND - 6),
     ]
     children += props(theme, rng)
