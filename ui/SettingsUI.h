@@ -10,6 +10,9 @@
 //
 // HideSettingsButton hides the settings button and fades the panel closed, and clears
 // settingsOpened so that the next press of the settings button opens the panel.
+//
+// The fades are routines hosted by this component: put it on an object that stays active (a
+// parent of the panel, not the settings button's own object, which HideSettingsButton hides).
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
