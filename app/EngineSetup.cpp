@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/ServicesSystem.h"
+#include "engine/slice/SliceSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -24,6 +25,7 @@ void InstallEngineSystems(engine::World& world, const Options& options, RunConte
     world.AddSystem<engine::InputSystem>(world);
     world.AddSystem<engine::PhysicsSystem>(world);
     world.AddSystem<engine::NavSystem>(world);
+    world.AddSystem<engine::SliceSystem>(world);
     world.AddSystem<engine::AnimationSystem>(world);
     world.AddSystem<engine::TweenSystem>(world);
     world.AddSystem<engine::CameraSystem>(world);

@@ -23,6 +23,10 @@
 namespace engine {
 namespace {
 
+// Drawn meshes often close their seams only up to rounding; positions this close (relative to
+// the mesh's size) are one point for the cut.
+constexpr float kSnapRelativeTolerance = 1e-5f;
+
 // One past the highest material slot the mesh or the renderer uses.
 uint32_t FreeMaterialSlot(const MeshData& mesh, const MeshRenderer& renderer) {
     uint32_t slot = static_cast<uint32_t>(renderer.materials.size());
@@ -155,6 +159,7 @@ std::string ObjectSplitter::Prepare(const SliceableBase& sliceable, const Plane&
                               : FreeMaterialSlot(*mesh, *renderer);
     job.task.options.capMaterialIndex = job.capMaterialSlot;
     job.task.options.capUvScale = sliceable.capUvScale;
+    job.task.snapRelativeTolerance = kSnapRelativeTolerance;
     job.cutMaterial = sliceable.CutFaceMaterial();
     return "";
 }

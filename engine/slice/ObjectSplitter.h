@@ -34,7 +34,8 @@ public:
     static std::string Prepare(const SliceableBase& sliceable, const Plane& worldPlane, int sliceId,
                                ObjectCutJob& job);
 
-    // Main thread: carries out a finished cut. When both halves have triangles:
+    // Main thread: carries out a finished cut (the task cuts the mesh with nearly coincident
+    // positions snapped together, PositionSnapping.h). When both halves have triangles:
     //  1. each half becomes a copy of the object (engine::Instantiate: its components, fields and
     //     children), with the same parent, scene, name and pose, woken at once;
     //  2. its MeshRenderer draws the half's mesh, the cut faces in their own material slot with

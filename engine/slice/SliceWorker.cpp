@@ -1,11 +1,15 @@
 #include "engine/slice/SliceWorker.h"
 
+#include "engine/slice/PositionSnapping.h"
+
 #include <cassert>
 #include <utility>
 
 namespace engine {
 
-void RunSliceTask(const SliceTask& task, MeshSlicer& slicer, SliceTaskOutput& out) {
+void RunSliceTask(SliceTask& task, MeshSlicer& slicer, SliceTaskOutput& out) {
+    if (task.snapRelativeTolerance > 0.0f)
+        SnapNearbyPositions(task.mesh, task.snapRelativeTolerance);
     out.result = slicer.Slice(task.mesh, task.plane, out.negative, out.positive, task.options);
 }
 

@@ -19,6 +19,8 @@ struct SliceTask {
     MeshData mesh;
     Plane plane;
     SliceOptions options;
+    // Above 0: nearly coincident positions are snapped together first (PositionSnapping.h).
+    float snapRelativeTolerance = 0.0f;
 };
 
 struct SliceTaskOutput {
@@ -27,8 +29,8 @@ struct SliceTaskOutput {
     MeshData positive;
 };
 
-// Runs `task` with `slicer` (on the calling thread).
-void RunSliceTask(const SliceTask& task, MeshSlicer& slicer, SliceTaskOutput& out);
+// Runs `task` with `slicer` on the calling thread (snapping the task's own mesh first).
+void RunSliceTask(SliceTask& task, MeshSlicer& slicer, SliceTaskOutput& out);
 
 // One worker thread, started on the first Submit, that runs tasks in submission order with a
 // slicer of its own (so its buffers are reused from task to task). Submit and Wait are called

@@ -192,6 +192,27 @@ TEST_F(SliceComponentsTest, RequestsThatCannotCutLeaveTheObjectAsItIs) {
     EXPECT_TRUE(Events("slice").empty());
 }
 
+// The drawn primitives close their seams and poles only up to rounding; cut, they still give
+// closed, capped halves.
+TEST_F(SliceComponentsTest, PrimitivesCutIntoClosedHalves) {
+    for (const char* primitive : {"box", "sphere", "capsule", "cylinder", "cone"}) {
+        SCOPED_TRACE(primitive);
+        SceneObject& prop = Crate<engine::Sliceable>(primitive, {0, 0, 0});
+        prop.GetComponent<engine::MeshRenderer>()->SetMesh(primitive);
+        const Plane plane = Plane::FromNormalAndDistance({0.1f, 1, -0.6f}, 0.05f);
+        const ObjectSliceResult result = prop.GetComponent<engine::Sliceable>()->Slice(plane);
+        ASSERT_TRUE(result.WasCut());
+        double volume = 0;
+        for (const engine::Ref<SceneObject>& half : {result.negative, result.positive}) {
+            EXPECT_TRUE(engine::IsClosedSurface(*DrawnMesh(*half)));
+            volume += engine::MeshVolume(*DrawnMesh(*half));
+        }
+        const double whole = engine::MeshVolume(*engine::Primitives::ByName(primitive));
+        EXPECT_NEAR(volume, whole, 1e-4 * whole);
+        tw.Step();
+    }
+}
+
 // Pieces cut again keep the cut faces in the slot the first cut chose.
 TEST_F(SliceComponentsTest, PiecesCutAgainKeepOneCutFaceSlot) {
     SceneObject& crate = Crate<engine::Sliceable>("Crate", {0, 0, 0}, {1, 1, 6});
