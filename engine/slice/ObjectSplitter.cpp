@@ -16,6 +16,7 @@
 #include "engine/physics/ConvexCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/slice/HullPoints.h"
 #include "engine/slice/IObjectSliced.h"
 #include "engine/slice/SliceableBase.h"
 #include "engine/slice/SliceableCollider.h"
@@ -72,7 +73,7 @@ bool AllFinite(const std::vector<glm::vec3>& points) {
     });
 }
 
-void FitColliders(SceneObject& half, const MeshData& mesh) {
+void FitColliders(SceneObject& half, std::vector<glm::vec3> hullPoints) {
     SliceableCollider* fitted = nullptr;
     for (Collider* collider : half.GetComponents<Collider>()) {
         if (collider->isTrigger || collider->Shape() == ColliderShape::Mover) continue;
@@ -82,14 +83,14 @@ void FitColliders(SceneObject& half, const MeshData& mesh) {
         }
         half.RemoveComponentImmediate(collider);
     }
-    if (!AllFinite(mesh.positions)) {
-        Log::Error(fmt::format("slice: a half of '{}' has non-finite vertices; it gets no collider",
+    if (hullPoints.empty() || !AllFinite(hullPoints)) {
+        Log::Error(fmt::format("slice: a half of '{}' has no finite vertices for a collider",
                                half.Name()));
         if (fitted) half.RemoveComponentImmediate(fitted);
         return;
     }
     ConvexCollider* hull = fitted ? fitted : half.AddComponent<ConvexCollider>();
-    hull->SetPoints(mesh.positions);
+    hull->SetPoints(std::move(hullPoints));
 }
 
 void InheritMotion(const SceneObject& original, SceneObject& half) {
@@ -102,14 +103,14 @@ void InheritMotion(const SceneObject& original, SceneObject& half) {
 }
 
 SceneObject* MakeHalf(SceneObject& original, std::shared_ptr<const MeshData> mesh,
-                      const ObjectCutJob& job) {
+                      std::vector<glm::vec3> hullPoints, const ObjectCutJob& job) {
     SceneObject* half = CopyInPlace(original);
     if (!half) return nullptr;
     if (MeshRenderer* renderer = half->GetComponent<MeshRenderer>()) {
         SetCutMaterial(*renderer, job.capMaterialSlot, job.cutMaterial);
         renderer->SetMesh(mesh);
     }
-    FitColliders(*half, *mesh);
+    FitColliders(*half, std::move(hullPoints));
     InheritMotion(original, *half);
     for (SliceableBase* sliceable : half->GetComponents<SliceableBase>())
         sliceable->SetCapMaterialSlot(static_cast<int>(job.capMaterialSlot));
@@ -160,6 +161,7 @@ std::string ObjectSplitter::Prepare(const SliceableBase& sliceable, const Plane&
     job.task.options.capMaterialIndex = job.capMaterialSlot;
     job.task.options.capUvScale = sliceable.capUvScale;
     job.task.snapRelativeTolerance = kSnapRelativeTolerance;
+    job.task.hullPointLimit = kHullPointLimit;
     job.cutMaterial = sliceable.CutFaceMaterial();
     return "";
 }
@@ -194,8 +196,10 @@ ObjectSliceResult ObjectSplitter::Finish(const ObjectCutJob& job, SliceTaskOutpu
 
     const auto negativeMesh = std::make_shared<const MeshData>(std::move(output.negative));
     const auto positiveMesh = std::make_shared<const MeshData>(std::move(output.positive));
-    const Ref<SceneObject> negative(MakeHalf(*original, negativeMesh, job));
-    const Ref<SceneObject> positive(MakeHalf(*original, positiveMesh, job));
+    const Ref<SceneObject> negative(
+        MakeHalf(*original, negativeMesh, std::move(output.negativeHull), job));
+    const Ref<SceneObject> positive(
+        MakeHalf(*original, positiveMesh, std::move(output.positiveHull), job));
     if (!negative || !positive) {
         World& world = original->GetWorld();
         for (const Ref<SceneObject>& half : {negative, positive})

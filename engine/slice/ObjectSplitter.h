@@ -40,9 +40,10 @@ public:
     //     children), with the same parent, scene, name and pose, woken at once;
     //  2. its MeshRenderer draws the half's mesh, the cut faces in their own material slot with
     //     the cut-face material; its solid colliders are replaced by one ConvexCollider of the
-    //     half's vertices (a SliceableCollider is refitted instead; triggers and colliders of
-    //     children stay as copied); it has a RigidBody (added when the original had none) that
-    //     moves with the original's linear and angular velocity unless it is kinematic;
+    //     half's vertices (at most kHullPointLimit of them, HullPoints.h; a SliceableCollider is
+    //     refitted instead; triggers and colliders of children stay as copied); it has a RigidBody
+    //     (added when the original had none) that moves with the original's linear and angular
+    //     velocity unless it is kinematic;
     //  3. a `slice` trace event {object, id, negative, positive (triangle counts)} is written;
     //  4. every IObjectSliced component of the original is called (IObjectSliced.h);
     //  5. the original is deactivated at once and destroyed at the end of the frame.

@@ -11,16 +11,43 @@ namespace engine {
 namespace {
 
 constexpr uint32_t kNone = 0xffffffffu;
+constexpr float kCellsPerTolerance = 64.0f;
 
-struct CellHash {
-    uint64_t operator()(uint64_t key) const { return slice_detail::MixBits(key); }
+// Open addressing from a cell's key to the first representative vertex in it, sized once for
+// the mesh (at most one cell per vertex, so it stays at most half full).
+class CellTable {
+public:
+    explicit CellTable(size_t vertices) {
+        size_t capacity = 16;
+        while (capacity < 2 * vertices) capacity *= 2;
+        _keys.resize(capacity);
+        _heads.assign(capacity, kNone);
+        _mask = capacity - 1;
+    }
+    // The slot of `key`: its entry, or the empty slot where it would go.
+    size_t Slot(uint64_t key) const {
+        size_t i = slice_detail::MixBits(key) & _mask;
+        while (_heads[i] != kNone && _keys[i] != key) i = (i + 1) & _mask;
+        return i;
+    }
+    uint32_t Head(size_t slot) const { return _heads[slot]; }
+    void SetHead(size_t slot, uint64_t key, uint32_t vertex) {
+        _keys[slot] = key;
+        _heads[slot] = vertex;
+    }
+
+private:
+    std::vector<uint64_t> _keys;
+    std::vector<uint32_t> _heads;
+    size_t _mask = 0;
 };
 
 bool Finite(const glm::vec3& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// Cell coordinates fit 21 bits each: positions are at most 1 / relativeTolerance cells from 0.
+// Cell coordinates are kept to 21 bits each; should two cells share a key their points are
+// only compared by distance once more.
 uint64_t CellKey(int64_t x, int64_t y, int64_t z) {
     constexpr int64_t kBias = int64_t{1} << 20;
     constexpr uint64_t kMask = (uint64_t{1} << 21) - 1;
@@ -66,26 +93,28 @@ size_t SnapNearbyPositions(MeshData& mesh, float relativeTolerance) {
     for (const glm::vec3& p : mesh.positions)
         if (Finite(p)) extent = std::max({extent, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
     if (!(relativeTolerance > 0.0f) || !(extent > 0.0f)) return 0;
-    const float cell = extent * std::min(relativeTolerance, 1e-3f);
+    const float tolerance = extent * std::min(relativeTolerance, 1e-3f);
+    // Cells much larger than the tolerance: a point's tolerance box then nearly always lies in
+    // its own cell, so most points need one lookup.
+    const float cell = tolerance * kCellsPerTolerance;
+    auto cellOf = [cell](float x) { return static_cast<int64_t>(std::floor(x / cell)); };
 
     // Each cell lists the vertices that stand for a position (linked through `next`).
-    slice_detail::FlatIndexMap<uint64_t, CellHash> firstInCell;
+    CellTable cells(mesh.positions.size());
     std::vector<uint32_t> next(mesh.positions.size(), kNone);
     size_t moved = 0;
     for (uint32_t v = 0; v < mesh.positions.size(); ++v) {
         glm::vec3& p = mesh.positions[v];
         if (!Finite(p)) continue;
-        const int64_t cx = static_cast<int64_t>(std::floor(p.x / cell));
-        const int64_t cy = static_cast<int64_t>(std::floor(p.y / cell));
-        const int64_t cz = static_cast<int64_t>(std::floor(p.z / cell));
+        const glm::vec3 lo = p - tolerance, hi = p + tolerance;
         uint32_t match = kNone;
-        for (int64_t dx = -1; dx <= 1 && match == kNone; ++dx)
-            for (int64_t dy = -1; dy <= 1 && match == kNone; ++dy)
-                for (int64_t dz = -1; dz <= 1 && match == kNone; ++dz) {
-                    const uint32_t* head = firstInCell.Find(CellKey(cx + dx, cy + dy, cz + dz));
-                    for (uint32_t r = head ? *head : kNone; r != kNone; r = next[r]) {
+        for (int64_t x = cellOf(lo.x); x <= cellOf(hi.x) && match == kNone; ++x)
+            for (int64_t y = cellOf(lo.y); y <= cellOf(hi.y) && match == kNone; ++y)
+                for (int64_t z = cellOf(lo.z); z <= cellOf(hi.z) && match == kNone; ++z) {
+                    const uint32_t head = cells.Head(cells.Slot(CellKey(x, y, z)));
+                    for (uint32_t r = head; r != kNone; r = next[r]) {
                         const glm::vec3 d = glm::abs(mesh.positions[r] - p);
-                        if (d.x <= cell && d.y <= cell && d.z <= cell) {
+                        if (d.x <= tolerance && d.y <= tolerance && d.z <= tolerance) {
                             match = r;
                             break;
                         }
@@ -96,13 +125,10 @@ size_t SnapNearbyPositions(MeshData& mesh, float relativeTolerance) {
             p = mesh.positions[match];
             continue;
         }
-        bool inserted = false;
-        const uint64_t key = CellKey(cx, cy, cz);
-        const uint32_t head = firstInCell.FindOrInsert(key, v, inserted);
-        if (!inserted) {
-            next[v] = head;
-            firstInCell.Assign(key, v);
-        }
+        const uint64_t key = CellKey(cellOf(p.x), cellOf(p.y), cellOf(p.z));
+        const size_t slot = cells.Slot(key);
+        next[v] = cells.Head(slot);
+        cells.SetHead(slot, key, v);
     }
     if (moved > 0) DropCollapsedTriangles(mesh);
     return moved;

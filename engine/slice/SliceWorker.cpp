@@ -1,5 +1,6 @@
 #include "engine/slice/SliceWorker.h"
 
+#include "engine/slice/HullPoints.h"
 #include "engine/slice/PositionSnapping.h"
 
 #include <cassert>
@@ -11,6 +12,10 @@ void RunSliceTask(SliceTask& task, MeshSlicer& slicer, SliceTaskOutput& out) {
     if (task.snapRelativeTolerance > 0.0f)
         SnapNearbyPositions(task.mesh, task.snapRelativeTolerance);
     out.result = slicer.Slice(task.mesh, task.plane, out.negative, out.positive, task.options);
+    if (task.hullPointLimit > 0) {
+        SelectHullPoints(out.negative.positions, out.negativeHull, task.hullPointLimit);
+        SelectHullPoints(out.positive.positions, out.positiveHull, task.hullPointLimit);
+    }
 }
 
 SliceWorker::~SliceWorker() {

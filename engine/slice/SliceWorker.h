@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/MeshData.h"
 #include "engine/slice/MeshSlicer.h"
@@ -21,15 +22,20 @@ struct SliceTask {
     SliceOptions options;
     // Above 0: nearly coincident positions are snapped together first (PositionSnapping.h).
     float snapRelativeTolerance = 0.0f;
+    // Above 0: the output also holds each half's collision hull points (HullPoints.h).
+    size_t hullPointLimit = 0;
 };
 
 struct SliceTaskOutput {
     SliceResult result;
     MeshData negative;
     MeshData positive;
+    std::vector<glm::vec3> negativeHull;
+    std::vector<glm::vec3> positiveHull;
 };
 
-// Runs `task` with `slicer` on the calling thread (snapping the task's own mesh first).
+// Runs `task` with `slicer` on the calling thread (snapping the task's own mesh first, choosing
+// the hull points after).
 void RunSliceTask(SliceTask& task, MeshSlicer& slicer, SliceTaskOutput& out);
 
 // One worker thread, started on the first Submit, that runs tasks in submission order with a

@@ -5,6 +5,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/slice/HullPoints.h"
 
 namespace engine {
 
@@ -21,7 +22,9 @@ bool SliceableCollider::Refit() {
         mesh->positions.begin(), mesh->positions.end(),
         [](glm::vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); });
     if (!finite) return false;
-    SetPoints(mesh->positions);
+    std::vector<glm::vec3> chosen;
+    SelectHullPoints(mesh->positions, chosen);
+    SetPoints(std::move(chosen));
     return true;
 }
 

@@ -5,11 +5,11 @@
 
 namespace engine {
 
-// The convex hull of the vertices of the MeshRenderer on the same object, taken when the
-// component wakes and again with Refit(). The halves of a cut carry it and have it refitted to
-// their own meshes (where other solid colliders are replaced by a plain ConvexCollider), so a
-// shape set up this way keeps following the pieces however often they are cut. The `points`
-// field holds the last fit.
+// The convex hull of the vertices of the MeshRenderer on the same object (at most
+// kHullPointLimit of them, HullPoints.h), taken when the component wakes and again with Refit().
+// The halves of a cut carry it and have it refitted to their own meshes (where other solid
+// colliders are replaced by a plain ConvexCollider), so a shape set up this way keeps following the
+// pieces however often they are cut. The `points` field holds the last fit.
 class SliceableCollider : public ConvexCollider {
 public:
     // Fits the hull to the drawn mesh now. False (points unchanged) when there is no mesh or a

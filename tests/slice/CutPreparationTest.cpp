@@ -1,8 +1,13 @@
-#include "engine/slice/PositionSnapping.h"
+// What a cut of a scene object does with the mesh around the slicer: snapping nearly coincident
+// positions before, choosing the collision hull's points after.
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
+#include "engine/slice/HullPoints.h"
 #include "engine/slice/MeshMeasures.h"
+#include "engine/slice/PositionSnapping.h"
 #include "tests/slice/SliceTestMeshes.h"
 
 namespace {
@@ -38,6 +43,28 @@ TEST(PositionSnapping, JoinsPositionsWithinToleranceAndDropsCollapsedTriangles) 
     EXPECT_EQ(engine::SnapNearbyPositions(box, 1e-5f), 0u);
     EXPECT_EQ(box.positions, before.positions);
     EXPECT_EQ(box.indices, before.indices);
+}
+
+// The chosen points reach nearly as far as the full set in every direction, and a small set is
+// kept whole.
+TEST(HullPoints, AFewPointsStandForTheHullInEveryDirection) {
+    const engine::MeshData sphere = slicetest::MakeIcosphere(1.0f, 4);  // 2,562 vertices
+    std::vector<glm::vec3> chosen;
+    engine::SelectHullPoints(sphere.positions, chosen);
+    EXPECT_LE(chosen.size(), engine::kHullPointLimit);
+    EXPECT_GE(chosen.size(), engine::kHullPointLimit * 9 / 10) << "few directions pick one point";
+    for (int k = 0; k < 200; ++k) {
+        const float a = 0.37f * k, b = std::acos(1.0f - 2.0f * (k + 0.5f) / 200.0f);
+        const glm::vec3 direction(std::sin(b) * std::cos(a), std::cos(b),
+                                  std::sin(b) * std::sin(a));
+        float reach = -1.0f;
+        for (const glm::vec3& p : chosen) reach = std::max(reach, glm::dot(p, direction));
+        EXPECT_GT(reach, 0.95f) << "direction " << k;
+    }
+
+    std::vector<glm::vec3> few = {{0, 0, 0}, {1, 0, 0}, {0, NAN, 0}, {0, 0, 1}};
+    engine::SelectHullPoints(few, chosen);
+    EXPECT_EQ(chosen, (std::vector<glm::vec3>{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}));
 }
 
 }  // namespace

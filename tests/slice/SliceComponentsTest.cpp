@@ -1,6 +1,7 @@
 // The sliceable components on a live world: what a cut makes, the object-sliced callback, the
 // helper components and the scene-file set-up.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/physics/FixedJoint.h"
 #include "engine/render/Primitives.h"
 #include "engine/slice/ForceReapplier.h"
+#include "engine/slice/HullPoints.h"
 #include "engine/slice/MassFixer.h"
 #include "engine/slice/MeshMeasures.h"
 #include "engine/slice/ObjectSlicer.h"
@@ -43,6 +45,17 @@ float FarthestOnWrongSide(const SceneObject& half, const Plane& plane, bool posi
         worst = std::max(worst, positiveHalf ? -d : d);
     }
     return worst;
+}
+
+// Hull points are at most kHullPointLimit of the mesh's own vertices.
+::testing::AssertionResult ChosenFrom(const std::vector<glm::vec3>& points,
+                                      const engine::MeshData& mesh) {
+    if (points.empty() || points.size() > engine::kHullPointLimit)
+        return ::testing::AssertionFailure() << points.size() << " hull points";
+    for (const glm::vec3& p : points)
+        if (std::find(mesh.positions.begin(), mesh.positions.end(), p) == mesh.positions.end())
+            return ::testing::AssertionFailure() << "a hull point that is no vertex";
+    return ::testing::AssertionSuccess();
 }
 
 class SliceComponentsTest : public SliceWorldTest {};
@@ -310,7 +323,7 @@ TEST_F(SliceComponentsTest, SliceableColliderFollowsTheMeshAcrossCuts) {
     auto* fitted = barrel.AddComponent<engine::SliceableCollider>();
     barrel.AddComponent<engine::RigidBody>();
     barrel.AddComponent<engine::Sliceable>();
-    EXPECT_EQ(fitted->points, DrawnMesh(barrel)->positions) << "fitted when it wakes";
+    EXPECT_TRUE(ChosenFrom(fitted->points, *DrawnMesh(barrel))) << "fitted when it wakes";
 
     const ObjectSliceResult result = barrel.GetComponent<engine::Sliceable>()->Slice(
         Plane::FromNormalAndDistance({1, 1, 0}, 0.1f));
@@ -320,7 +333,8 @@ TEST_F(SliceComponentsTest, SliceableColliderFollowsTheMeshAcrossCuts) {
         ASSERT_EQ(colliders.size(), 1u) << "refitted, not joined by a second hull";
         auto* refit = dynamic_cast<engine::SliceableCollider*>(colliders[0]);
         ASSERT_NE(refit, nullptr);
-        EXPECT_EQ(refit->points, DrawnMesh(*half)->positions);
+        EXPECT_TRUE(ChosenFrom(refit->points, *DrawnMesh(*half)));
+        EXPECT_NE(refit->points, fitted->points);
     }
 }
 
