@@ -37,7 +37,8 @@ public:
     // Main thread: carries out a finished cut (the task cuts the mesh with nearly coincident
     // positions snapped together, PositionSnapping.h). When both halves have triangles:
     //  1. each half becomes a copy of the object (engine::Instantiate: its components, fields and
-    //     children), with the same parent, scene, name and pose, woken at once;
+    //     children; children go whole with each half, uncut), with the same parent, scene, name
+    //     and pose, woken at once;
     //  2. its MeshRenderer draws the half's mesh, the cut faces in their own material slot with
     //     the cut-face material; its solid colliders are replaced by one ConvexCollider of the
     //     half's vertices (at most kHullPointLimit of them, HullPoints.h; a SliceableCollider is
@@ -48,7 +49,8 @@ public:
     //  4. every IObjectSliced component of the original is called (IObjectSliced.h);
     //  5. the original is deactivated at once and destroyed at the end of the frame.
     // A plane that misses the mesh leaves the object alone (`slice_missed` {object, id}); a bad
-    // mesh is refused with a logged error. An object destroyed in the meantime is dropped.
+    // mesh is refused with a logged error. An object destroyed in the meantime is dropped
+    // (`slice_dropped` {object, id}).
     static ObjectSliceResult Finish(const ObjectCutJob& job, SliceTaskOutput& output);
 
     // The result for a request that cannot be carried out (the error is logged).
