@@ -11,6 +11,7 @@
 
 #include "engine/content/Invoke.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/ConvexCollider.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/render/Primitives.h"
@@ -59,6 +60,18 @@ float FarthestOnWrongSide(const SceneObject& half, const Plane& plane, bool posi
 }
 
 class SliceComponentsTest : public SliceWorldTest {};
+
+// A blade as the game has one: a kinematic box that cuts what it touches along its own plane.
+class CutOnTouch : public engine::Behaviour {
+public:
+    std::vector<ObjectSliceResult> cuts;
+    void OnCollisionEnter(const engine::Collision& collision) override {
+        auto* sliceable = collision.OtherObject().GetComponentInParent<engine::ISliceable>();
+        if (!sliceable) return;
+        cuts.push_back(sliceable->Slice(
+            Plane::FromNormalAndPoint(GetTransform().Up(), GetTransform().Position())));
+    }
+};
 
 TEST_F(SliceComponentsTest, ACutReplacesTheObjectWithTwoHalvesThatCarryItsComponents) {
     SceneObject& holder = tw.Create("Shelf");
@@ -155,6 +168,39 @@ TEST_F(SliceComponentsTest, ObjectSlicedCallbacksGetOriginalNegativePositiveInCo
         result.positive->GetComponent<engine::ObjectSlicer>()->Slice(Plane{{0, 1, 0}, 1.0f});
     ASSERT_TRUE(again.WasCut());
     EXPECT_EQ(SliceRecorder::Log().size(), 2u);
+}
+
+// Cut from a contact callback, between physics steps of one frame: the original leaves the world
+// at once, so the steps after it see only the halves, which come apart under gravity.
+TEST_F(SliceComponentsTest, ABladeCutsWhatItTouchesFromItsContactCallback) {
+    SceneObject& ground = tw.Create("Ground");
+    ground.GetTransform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+    Crate<engine::ObjectSlicer>("Crate", {0, 0.5f, 0});
+    SceneObject& blade = tw.Create("Blade");
+    blade.GetTransform().SetPosition({-2, 0.6f, 0});
+    blade.GetTransform().SetEulerAngles({0, 0, 10});
+    blade.AddComponent<engine::BoxCollider>()->SetSize({1.5f, 0.05f, 2});
+    blade.AddComponent<engine::RigidBody>()->SetKinematic(true);
+    auto* cutter = blade.AddComponent<CutOnTouch>();
+    tw.SetFrameTime(0.05);  // several physics steps a frame
+    for (int frame = 0; frame < 20 && cutter->cuts.empty(); ++frame) {
+        blade.GetTransform().Translate({0.15f, 0, 0});
+        tw.Step();
+    }
+    ASSERT_EQ(cutter->cuts.size(), 1u);
+    const ObjectSliceResult& cut = cutter->cuts[0];
+    ASSERT_TRUE(cut.WasCut());
+    blade.GetTransform().SetPosition({-6, 3, 0});  // away, so it cuts no half
+    tw.Step(30);
+    ASSERT_TRUE(cut.negative && cut.positive);
+    for (const engine::Ref<SceneObject>& half : {cut.negative, cut.positive}) {
+        const glm::vec3 at = half->GetTransform().Position();
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+        EXPECT_GT(at.y, 0.2f) << "on the ground, not through it";
+        EXPECT_LT(glm::length(half->GetComponent<engine::RigidBody>()->Velocity()), 20.0f);
+    }
+    EXPECT_EQ(Events("slice").size(), 1u);
 }
 
 TEST_F(SliceComponentsTest, RequestsThatCannotCutLeaveTheObjectAsItIs) {
