@@ -31,7 +31,8 @@ void InstallEngineSystems(engine::World& world, const Options& options, RunConte
     world.AddSystem<engine::CameraSystem>(world);
     world.AddSystem<engine::ui::UiSystem>(world);
     world.AddSystem<engine::ServicesSystem>(
-        world, engine::ServicesConfig::Desktop(options.ads, options.dataDir, options.contentDir + "/config/ads.json"));
+        world, engine::ServicesConfig::Desktop(options.ads, options.dataDir,
+                                               options.contentDir + "/config/ads.json"));
     world.AddSystem<engine::AudioSystem>(world, context.windowed);
     world.AddSystem<engine::RenderSystem>(world);
 }

@@ -50,13 +50,15 @@ int RunGame(const Options& options, bool windowed) {
     engine::World world;
     world.GetRandom().Seed(options.seed);
     if (!options.tracePath.empty() && !world.GetTrace().OpenFile(options.tracePath)) {
-        std::fprintf(stderr, "bladeline: cannot write the trace file %s\n", options.tracePath.c_str());
+        std::fprintf(stderr, "bladeline: cannot write the trace file %s\n",
+                     options.tracePath.c_str());
         return 1;
     }
     std::error_code ec;
     fs::create_directories(options.dataDir, ec);
     if (!fs::is_directory(options.dataDir)) {
-        std::fprintf(stderr, "bladeline: cannot create the data folder %s\n", options.dataDir.c_str());
+        std::fprintf(stderr, "bladeline: cannot create the data folder %s\n",
+                     options.dataDir.c_str());
         return 1;
     }
     world.SetPrefs(std::make_unique<engine::FilePrefsStore>(options.dataDir));
@@ -83,16 +85,19 @@ int RunGame(const Options& options, bool windowed) {
         return 1;
     }
 
-    const std::string firstScene = options.scenePath.empty() ? scenes.PathForBuildIndex(0) : options.scenePath;
-    if (!scenes.LoadNow(firstScene, options.scenePath.empty() ? 0 : -1)) return ContentFailure(*scenes.LastError());
+    const std::string firstScene =
+        options.scenePath.empty() ? scenes.PathForBuildIndex(0) : options.scenePath;
+    if (!scenes.LoadNow(firstScene, options.scenePath.empty() ? 0 : -1))
+        return ContentFailure(*scenes.LastError());
 
     StopRule stop{options.frames, options.seconds, replay.LastFrame(), !windowed};
     const double fixedDt = options.fixedDt;
     long frame = 0;
     double unscaled = 0;
     while (!stop.Done(frame, unscaled, world.GetTime().ScaledTime()) && !context.wantsQuit) {
-        const double dt = (windowed && !options.fixedDtGiven && context.waitForNextFrame) ? context.waitForNextFrame()
-                                                                                          : fixedDt;
+        const double dt = (windowed && !options.fixedDtGiven && context.waitForNextFrame)
+                              ? context.waitForNextFrame()
+                              : fixedDt;
         world.RunFrame(dt, replay.EventsFor(frame));
         if (world.HasFatalError()) return ContentFailure(*world.FatalError());
         if (context.afterFrame) context.afterFrame(frame);

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
 
     if (!options.headless && !HasDisplay()) {
         // Nowhere to open a window: show what the game does without one, briefly.
-        std::fprintf(stderr, "bladeline: no display found; running a 10-second headless demo instead\n");
+        std::fprintf(stderr,
+                     "bladeline: no display found; running a 10-second headless demo instead\n");
         options.headless = true;
         if (!options.frames && !options.seconds) options.seconds = 10.0;
         if (options.screenshotPath.empty())

@@ -70,61 +70,87 @@ ParseResult ParseOptions(int argc, char** argv) {
     };
     using Handler = std::function<std::string(const std::string&)>;
     const std::map<std::string, Handler> withValue = {
-        {"--frames", [&](const std::string& v) -> std::string {
+        {"--frames",
+         [&](const std::string& v) -> std::string {
              long n;
-             if (!ParseLong(v, n) || n < 1) return "--frames takes a whole number of frames, 1 or more";
+             if (!ParseLong(v, n) || n < 1)
+                 return "--frames takes a whole number of frames, 1 or more";
              o.frames = n;
              return "";
          }},
-        {"--seconds", [&](const std::string& v) -> std::string {
+        {"--seconds",
+         [&](const std::string& v) -> std::string {
              double s;
              if (!ParseDouble(v, s) || s <= 0) return "--seconds takes a number of seconds above 0";
              o.seconds = s;
              return "";
          }},
-        {"--fixed-dt", [&](const std::string& v) -> std::string {
+        {"--fixed-dt",
+         [&](const std::string& v) -> std::string {
              double s;
-             if (!ParseDouble(v, s) || s <= 0 || s > 1) return "--fixed-dt takes a frame time in seconds, above 0 and at most 1";
+             if (!ParseDouble(v, s) || s <= 0 || s > 1)
+                 return "--fixed-dt takes a frame time in seconds, above 0 and at most 1";
              o.fixedDt = s;
              o.fixedDtGiven = true;
              return "";
          }},
-        {"--data-dir", [&](const std::string& v) -> std::string { o.dataDir = v; return ""; }},
-        {"--trace", [&](const std::string& v) -> std::string { o.tracePath = v; return ""; }},
-        {"--replay", [&](const std::string& v) -> std::string {
+        {"--data-dir",
+         [&](const std::string& v) -> std::string {
+             o.dataDir = v;
+             return "";
+         }},
+        {"--trace",
+         [&](const std::string& v) -> std::string {
+             o.tracePath = v;
+             return "";
+         }},
+        {"--replay",
+         [&](const std::string& v) -> std::string {
              if (!fs::is_regular_file(v)) return "--replay: no such file: " + v;
              o.replayPath = v;
              return "";
          }},
-        {"--record", [&](const std::string& v) -> std::string { o.recordPath = v; return ""; }},
-        {"--seed", [&](const std::string& v) -> std::string {
+        {"--record",
+         [&](const std::string& v) -> std::string {
+             o.recordPath = v;
+             return "";
+         }},
+        {"--seed",
+         [&](const std::string& v) -> std::string {
              long n;
              if (!ParseLong(v, n) || n < 0) return "--seed takes a whole number, 0 or more";
              o.seed = static_cast<uint64_t>(n);
              return "";
          }},
-        {"--screenshot", [&](const std::string& v) -> std::string {
-             if (fs::path(v).extension() != ".png") return "--screenshot takes a file name ending in .png";
+        {"--screenshot",
+         [&](const std::string& v) -> std::string {
+             if (fs::path(v).extension() != ".png")
+                 return "--screenshot takes a file name ending in .png";
              o.screenshotPath = v;
              return "";
          }},
-        {"--screenshot-at", [&](const std::string& v) -> std::string {
+        {"--screenshot-at",
+         [&](const std::string& v) -> std::string {
              long n;
-             if (!ParseLong(v, n) || n < 0) return "--screenshot-at takes a frame number, 0 or more";
+             if (!ParseLong(v, n) || n < 0)
+                 return "--screenshot-at takes a frame number, 0 or more";
              o.screenshotAt = n;
              return "";
          }},
-        {"--content", [&](const std::string& v) -> std::string {
+        {"--content",
+         [&](const std::string& v) -> std::string {
              if (!fs::is_directory(v)) return "--content: no such folder: " + v;
              o.contentDir = v;
              return "";
          }},
-        {"--ads", [&](const std::string& v) -> std::string {
+        {"--ads",
+         [&](const std::string& v) -> std::string {
              if (v != "test" && v != "off") return "--ads takes test or off";
              o.ads = v;
              return "";
          }},
-        {"--scene", [&](const std::string& v) -> std::string {
+        {"--scene",
+         [&](const std::string& v) -> std::string {
              if (!fs::is_regular_file(v)) return "--scene: no such file: " + v;
              o.scenePath = v;
              return "";
@@ -154,7 +180,8 @@ ParseResult ParseOptions(int argc, char** argv) {
         }
         if (std::string e = it->second(value); !e.empty()) return fail(e);
     }
-    if (o.screenshotAt >= 0 && o.screenshotPath.empty()) return fail("--screenshot-at needs --screenshot FILE");
+    if (o.screenshotAt >= 0 && o.screenshotPath.empty())
+        return fail("--screenshot-at needs --screenshot FILE");
     if (!o.replayPath.empty() && !o.recordPath.empty() && IsSameFile(o.replayPath, o.recordPath))
         return fail("--record would overwrite the --replay file");
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
@@ -162,7 +189,8 @@ ParseResult ParseOptions(int argc, char** argv) {
 }
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "bladeline").string();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (fs::path(xdg) / "bladeline").string();
     if (const char* home = std::getenv("HOME"); home && *home)
         return (fs::path(home) / ".local" / "share" / "bladeline").string();
     return (fs::current_path() / "bladeline-data").string();

@@ -40,7 +40,9 @@ void StageDemoState::FindStageProgress() {
     // The state is created with no arguments; the form lives in the interface scene.
     if (engine::World* world = engine::World::Current())
         if (StageProgress* form = world->FindFirst<StageProgress>(true)) stageProgress = form;
-    if (!stageProgress) engine::Log::Warning("StageDemoState: no StageProgress form in the loaded scenes; stages are not shown");
+    if (!stageProgress)
+        engine::Log::Warning(
+            "StageDemoState: no StageProgress form in the loaded scenes; stages are not shown");
 }
 
 void StageDemoState::OnStart() {
@@ -99,7 +101,9 @@ void WinState::OnStart() {
     AnalyticsHelper::CompleteLevel();
 }
 
-void WinState::DoClose(Zelvic::UI::UIBehaviour*) { State::Start<EndOfGame>(); }
+void WinState::DoClose(Zelvic::UI::UIBehaviour*) {
+    State::Start<EndOfGame>();
+}
 
 // ---- EndOfGame ----
 

@@ -27,7 +27,8 @@ public:
         auto state = std::make_shared<T1>();
         CurState = state;
         if (param)
-            if (auto* withParams = dynamic_cast<ISubStateWithParams*>(CurState.get())) withParams->SetParametrs(*param);
+            if (auto* withParams = dynamic_cast<ISubStateWithParams*>(CurState.get()))
+                withParams->SetParametrs(*param);
         CurState->OnStart();
         OnStateChanged.Raise();
     }
@@ -40,7 +41,8 @@ public:
     void Pause(const StateParams* param = nullptr) {
         if (CurState) {
             _saved = CurState;
-            if (auto* withPause = dynamic_cast<ISubStateWithPause*>(_saved.get())) withPause->OnPause();
+            if (auto* withPause = dynamic_cast<ISubStateWithPause*>(_saved.get()))
+                withPause->OnPause();
             _isPause = true;
             CurState.reset();
         }
@@ -55,7 +57,8 @@ public:
         if (_saved) {
             CurState = std::move(_saved);
             _saved.reset();
-            if (auto* withPause = dynamic_cast<ISubStateWithPause*>(CurState.get())) withPause->OnResume();
+            if (auto* withPause = dynamic_cast<ISubStateWithPause*>(CurState.get()))
+                withPause->OnResume();
         }
         _isPause = false;
     }
@@ -66,7 +69,9 @@ public:
         return dynamic_cast<T1*>(CurState.get());
     }
 
-    std::string ToString() const { return CurState ? DemangledName(typeid(*CurState)) : "No State"; }
+    std::string ToString() const {
+        return CurState ? DemangledName(typeid(*CurState)) : "No State";
+    }
     void DrawDebugHelper() const { DrawDebugButton(ToString()); }
 
 private:

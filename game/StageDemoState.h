@@ -12,8 +12,8 @@ class StageDemoState : public State {
 public:
     // The stage-progress form; found among the loaded scenes at the start.
     engine::Ref<StageProgress> stageProgress;
-    int stage = 0;        // the stage in progress, counted from 1
-    float progress = 0;   // set to 0 at the start, not used otherwise
+    int stage = 0;       // the stage in progress, counted from 1
+    float progress = 0;  // set to 0 at the start, not used otherwise
 
     void DoContinue();
 

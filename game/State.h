@@ -72,7 +72,8 @@ protected:
     virtual void OnResume() {}
 
 private:
-    static void StartWith(const std::function<std::shared_ptr<State>()>& create, const StateParams* param);
+    static void StartWith(const std::function<std::shared_ptr<State>()>& create,
+                          const StateParams* param);
     static void ParkCurrent();
     static inline bool _isPause = false;
     static inline std::shared_ptr<State> _saved;

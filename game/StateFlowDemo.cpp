@@ -18,9 +18,10 @@ void StateFlowDemo::Start() {
     _stateChanged = State::OnStateChanged.Subscribe([handle = engine::Ref<StateFlowDemo>(this)] {
         if (StateFlowDemo* self = handle.Get()) self->ShowState();
     });
-    _coinsChanged = SLS::Data().Game.Coins.OnValueChanged.Subscribe([handle = engine::Ref<StateFlowDemo>(this)](const int& c) {
-        if (StateFlowDemo* self = handle.Get()) self->ShowCoins(c);
-    });
+    _coinsChanged = SLS::Data().Game.Coins.OnValueChanged.Subscribe(
+        [handle = engine::Ref<StateFlowDemo>(this)](const int& c) {
+            if (StateFlowDemo* self = handle.Get()) self->ShowCoins(c);
+        });
     _drawer = engine::ui::DebugOverlay::AddDrawer([] { State::DrawDebugHelper(); });
     ShowCoins(SLS::Data().Game.Coins.Value());
     Begin();
@@ -41,9 +42,13 @@ void StateFlowDemo::ContinueStage() {
     if (auto* demo = dynamic_cast<StageDemoState*>(State::CurState.get())) demo->DoContinue();
 }
 
-void StateFlowDemo::Win() { State::Start<WinState>(); }
+void StateFlowDemo::Win() {
+    State::Start<WinState>();
+}
 
-void StateFlowDemo::Lose() { State::Start<LoseState>(); }
+void StateFlowDemo::Lose() {
+    State::Start<LoseState>();
+}
 
 int StateFlowDemo::DoneStages() const {
     if (!stageProgress) return 0;

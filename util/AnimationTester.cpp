@@ -6,13 +6,17 @@ void AnimationTester_Animator::Init() {
     if (!animator) animator = GetComponent<engine::Animator>();
 }
 
-void AnimationTester_Animator::Play() { animator->SetTrigger("Play"); }
+void AnimationTester_Animator::Play() {
+    animator->SetTrigger("Play");
+}
 
 void AnimationTester_Legacy::Init() {
     if (!anim) anim = GetComponent<engine::ClipPlayer>();
 }
 
-void AnimationTester_Legacy::Play() { anim->Play(); }
+void AnimationTester_Legacy::Play() {
+    anim->Play();
+}
 
 BL_REGISTER_COMPONENT(AnimationTester_Animator, t) {
     t.Base<engine::Behaviour>();

@@ -9,21 +9,33 @@ constexpr float kBounceN = 7.5625f;
 constexpr float kBounceD = 2.75f;
 
 // Single-precision maths as the curves are defined: the operation in double, the result in float.
-float Pow(float b, float e) { return static_cast<float>(std::pow(static_cast<double>(b), static_cast<double>(e))); }
-float Sin(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
-float Cos(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
+float Pow(float b, float e) {
+    return static_cast<float>(std::pow(static_cast<double>(b), static_cast<double>(e)));
+}
+float Sin(float x) {
+    return static_cast<float>(std::sin(static_cast<double>(x)));
+}
+float Cos(float x) {
+    return static_cast<float>(std::cos(static_cast<double>(x)));
+}
 }  // namespace
 
 float EasingsHelper::EaseValue(float x, EaseType ease) {
     switch (ease) {
-        case EaseType::easeInOutSine: return easeInOutSine(x);
-        case EaseType::easeOutBounce: return easeOutBounce(x);
-        case EaseType::easeOutElastic: return easeOutElastic(x);
-        default: return x;
+        case EaseType::easeInOutSine:
+            return easeInOutSine(x);
+        case EaseType::easeOutBounce:
+            return easeOutBounce(x);
+        case EaseType::easeOutElastic:
+            return easeOutElastic(x);
+        default:
+            return x;
     }
 }
 
-float EasingsHelper::easeInOutSine(float x) { return (Cos(kPi * x) - 1.0f) * -0.5f; }
+float EasingsHelper::easeInOutSine(float x) {
+    return (Cos(kPi * x) - 1.0f) * -0.5f;
+}
 
 float EasingsHelper::easeOutElastic(float x) {
     const float scale = Pow(2.0f, -10.0f * x);

@@ -12,16 +12,23 @@
 #include "engine/core/Trace.h"
 #include "engine/render/Camera.h"
 
-void MiniSceneHelper::Start() { GetObject().SetActive(false); }
+void MiniSceneHelper::Start() {
+    GetObject().SetActive(false);
+}
 
-void MiniSceneHelper::StartScene() { GetObject().SetActive(true); }
+void MiniSceneHelper::StartScene() {
+    GetObject().SetActive(true);
+}
 
-void MiniSceneHelper::StopScene() { GetObject().SetActive(false); }
+void MiniSceneHelper::StopScene() {
+    GetObject().SetActive(false);
+}
 
 void MiniSceneHelper::SetCamera(int position, float time, std::function<void()> callback) {
-    if (position < 0 || position >= static_cast<int>(CameraPositions.size()) || !CameraPositions[position]) {
-        engine::Log::Warning(fmt::format("MiniSceneHelper '{}': no camera position {} (it has {})", Name(), position,
-                                         CameraPositions.size()));
+    if (position < 0 || position >= static_cast<int>(CameraPositions.size()) ||
+        !CameraPositions[position]) {
+        engine::Log::Warning(fmt::format("MiniSceneHelper '{}': no camera position {} (it has {})",
+                                         Name(), position, CameraPositions.size()));
         return;
     }
     engine::Transform& waypoint = *CameraPositions[position];
@@ -32,18 +39,21 @@ void MiniSceneHelper::SetCamera(int position, float time, std::function<void()> 
     }
     engine::Transform& cam = camera->GetTransform();
     cam.SetParent(&waypoint, true);
-    engine::Trace::Event("camera_waypoint", engine::Value::MakeObject({{"position", position}, {"seconds", time}}));
+    engine::Trace::Event("camera_waypoint",
+                         engine::Value::MakeObject({{"position", position}, {"seconds", time}}));
     if (time > 0) {
         StartRoutine(SetCameraCor(cam, time, std::move(callback)));
         return;
     }
     cam.SetLocalPosition(glm::vec3(0.0f));
     cam.SetLocalRotation(glm::quat(1, 0, 0, 0));
-    engine::Trace::Event("camera_arrived", engine::Value::MakeObject({{"waypoint", waypoint.GetObject().Name()}}));
+    engine::Trace::Event("camera_arrived",
+                         engine::Value::MakeObject({{"waypoint", waypoint.GetObject().Name()}}));
     if (callback) callback();
 }
 
-engine::Routine MiniSceneHelper::SetCameraCor(engine::Transform& tr, float time, std::function<void()> callback) {
+engine::Routine MiniSceneHelper::SetCameraCor(engine::Transform& tr, float time,
+                                              std::function<void()> callback) {
     // The waypoint is already the camera's parent. A handle, not the reference, lives on across
     // frames.
     engine::Ref<engine::Transform> cam(&tr);
@@ -66,7 +76,8 @@ engine::Routine MiniSceneHelper::SetCameraCor(engine::Transform& tr, float time,
     cam->SetLocalPosition(endPos);
     cam->SetLocalRotation(endRot);
     if (engine::Transform* waypoint = cam->Parent())
-        engine::Trace::Event("camera_arrived", engine::Value::MakeObject({{"waypoint", waypoint->GetObject().Name()}}));
+        engine::Trace::Event("camera_arrived", engine::Value::MakeObject(
+                                                   {{"waypoint", waypoint->GetObject().Name()}}));
     if (callback) callback();
 }
 

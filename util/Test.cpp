@@ -3,7 +3,9 @@
 #include "engine/content/ComponentRegistry.h"
 #include "util/GameElement.h"
 
-void Test::Start() { Y = target->Position().y; }
+void Test::Start() {
+    Y = target->Position().y;
+}
 
 void Test::Update() {
     const glm::vec3 p = target->Position();
@@ -15,4 +17,6 @@ BL_REGISTER_COMPONENT(Test, t) {
     t.Field("target", &Test::target);
 }
 
-BL_REGISTER_COMPONENT(GameElement, t) { t.Base<engine::Behaviour>(); }
+BL_REGISTER_COMPONENT(GameElement, t) {
+    t.Base<engine::Behaviour>();
+}

@@ -16,10 +16,13 @@ bool TransformExtensions::GetChild(engine::Transform& t, int index, engine::Tran
 }
 
 void TransformExtensions::Clear(engine::Transform& t) {
-    for (engine::Transform* child : GetChildren(t)) child->GetObject().GetWorld().Destroy(child->GetObject());
+    for (engine::Transform* child : GetChildren(t))
+        child->GetObject().GetWorld().Destroy(child->GetObject());
 }
 
-std::vector<engine::Transform*> TransformExtensions::GetChildren(engine::Transform& t) { return t.Children(); }
+std::vector<engine::Transform*> TransformExtensions::GetChildren(engine::Transform& t) {
+    return t.Children();
+}
 
 bool LayerMaskExtensions::Includes(uint32_t mask, int layer) {
     const int bit = ((layer % 32) + 32) % 32;

@@ -22,7 +22,9 @@ float RoundDecimals(float value, int digits) {
 
 }  // namespace
 
-float Vector3Extensions::RandomOne() { return engine::RandomRange(-1.0f, 1.0f); }
+float Vector3Extensions::RandomOne() {
+    return engine::RandomRange(-1.0f, 1.0f);
+}
 
 glm::vec3 Vector3Extensions::Normalized(const glm::vec3& v) {
     const float length = glm::length(v);
@@ -52,7 +54,9 @@ glm::vec3 Vector3Extensions::Divide(const glm::vec3& a, const glm::vec3& b) {
     return {RoundDecimals(a.x / b.x, 5), RoundDecimals(a.y / b.y, 5), RoundDecimals(a.z / b.z, 5)};
 }
 
-glm::vec3 Vector3Extensions::Round(const glm::vec3& v, int digits) { return Round(v, {0, 1, 0}, digits); }
+glm::vec3 Vector3Extensions::Round(const glm::vec3& v, int digits) {
+    return Round(v, {0, 1, 0}, digits);
+}
 
 glm::vec3 Vector3Extensions::Round(const glm::vec3& v, const glm::vec3& dir, int digits) {
     glm::vec3 out = v;

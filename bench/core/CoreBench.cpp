@@ -47,7 +47,8 @@ BENCHMARK(BM_UpdateDispatch)->Unit(benchmark::kMicrosecond);
 void BM_PlainVirtualLoop(benchmark::State& state) {
     engine::World world;
     std::vector<engine::Behaviour*> behaviours;
-    for (int i = 0; i < kBehaviours; ++i) behaviours.push_back(world.CreateObject("T").AddComponent<Ticker>());
+    for (int i = 0; i < kBehaviours; ++i)
+        behaviours.push_back(world.CreateObject("T").AddComponent<Ticker>());
     for (auto _ : state) {
         for (engine::Behaviour* b : behaviours) (b->*CallbackAccess::update)();
         for (engine::Behaviour* b : behaviours) (b->*CallbackAccess::lateUpdate)();
@@ -56,7 +57,9 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
 
-engine::Routine WaitLong() { co_await engine::WaitSeconds(1e6f); }
+engine::Routine WaitLong() {
+    co_await engine::WaitSeconds(1e6f);
+}
 
 void BM_RoutinesWaitingOnTime(benchmark::State& state) {
     engine::World world;
@@ -68,7 +71,8 @@ void BM_RoutinesWaitingOnTime(benchmark::State& state) {
         world.RunFrame(1.0 / 60);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_RoutinesWaitingOnTime)->Unit(benchmark::kMicrosecond);
 
@@ -76,8 +80,9 @@ std::string ThousandObjectScene() {
     std::string s = R"({"objects": [)";
     for (int i = 0; i < 1000; ++i) {
         if (i) s += ",";
-        s += R"({"id": )" + std::to_string(i + 1) + R"(, "name": "Prop)" + std::to_string(i) +
-             R"(", "position": [1, 2, 3], "rotation": [0, 45, 0], "components": [{"type": "BenchTicker", "speed": 2.5}]})";
+        s +=
+            R"({"id": )" + std::to_string(i + 1) + R"(, "name": "Prop)" + std::to_string(i) +
+            R"(", "position": [1, 2, 3], "rotation": [0, 45, 0], "components": [{"type": "BenchTicker", "speed": 2.5}]})";
     }
     return s + "]}";
 }
@@ -101,7 +106,9 @@ BENCHMARK(BM_LoadThousandObjectScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BL_REGISTER_COMPONENT_AS(Ticker, "BenchTicker", t) { t.Field("speed", &Ticker::speed); }
+BL_REGISTER_COMPONENT_AS(Ticker, "BenchTicker", t) {
+    t.Field("speed", &Ticker::speed);
+}
 
 void* operator new(size_t size) {
     ++g_allocations;
@@ -113,8 +120,12 @@ void* operator new(size_t size, const std::nothrow_t&) noexcept {
     ++g_allocations;
     return std::malloc(size ? size : 1);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
 
 int main(int argc, char** argv) {
     return bench_support::RunWithRatios(

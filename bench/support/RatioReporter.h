@@ -24,8 +24,8 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration) _ns[run.benchmark_name()] = run.GetAdjustedRealTime() *
-                                                                             ToNs(run.time_unit);
+            if (run.run_type == Run::RT_Iteration)
+                _ns[run.benchmark_name()] = run.GetAdjustedRealTime() * ToNs(run.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -36,14 +36,15 @@ public:
             if (m == _ns.end()) continue;
             if (c.baseline.empty()) {
                 const double ratio = m->second / c.limit;
-                std::printf("%s: %.3f ms against a limit of %.3f ms: ratio %.2f (%s)\n", c.label.c_str(),
-                            m->second / 1e6, c.limit / 1e6, ratio, ratio <= 1.0 ? "within" : "OVER");
+                std::printf("%s: %.3f ms against a limit of %.3f ms: ratio %.2f (%s)\n",
+                            c.label.c_str(), m->second / 1e6, c.limit / 1e6, ratio,
+                            ratio <= 1.0 ? "within" : "OVER");
             } else {
                 auto b = _ns.find(c.baseline);
                 if (b == _ns.end()) continue;
                 const double ratio = m->second / b->second;
-                std::printf("%s: %.2fx the baseline against a limit of %.2fx (%s)\n", c.label.c_str(), ratio, c.limit,
-                            ratio <= c.limit ? "within" : "OVER");
+                std::printf("%s: %.2fx the baseline against a limit of %.2fx (%s)\n",
+                            c.label.c_str(), ratio, c.limit, ratio <= c.limit ? "within" : "OVER");
             }
         }
     }
@@ -51,10 +52,14 @@ public:
 private:
     static double ToNs(benchmark::TimeUnit unit) {
         switch (unit) {
-            case benchmark::kNanosecond: return 1;
-            case benchmark::kMicrosecond: return 1e3;
-            case benchmark::kMillisecond: return 1e6;
-            case benchmark::kSecond: return 1e9;
+            case benchmark::kNanosecond:
+                return 1;
+            case benchmark::kMicrosecond:
+                return 1e3;
+            case benchmark::kMillisecond:
+                return 1e6;
+            case benchmark::kSecond:
+                return 1e9;
         }
         return 1;
     }

@@ -12,7 +12,8 @@ ComponentRegistry& ComponentRegistry::Instance() {
 
 void ComponentRegistry::Add(TypeInfo info) {
     if (_types.count(info.name)) {
-        std::fprintf(stderr, "bladeline: component type '%s' registered twice\n", info.name.c_str());
+        std::fprintf(stderr, "bladeline: component type '%s' registered twice\n",
+                     info.name.c_str());
         assert(false && "component type registered twice");
         return;
     }
@@ -53,7 +54,8 @@ const FieldInfo* ComponentRegistry::FindField(const TypeInfo& type, const std::s
     return nullptr;
 }
 
-const OperationInfo* ComponentRegistry::FindOperation(const TypeInfo& type, const std::string& name) const {
+const OperationInfo* ComponentRegistry::FindOperation(const TypeInfo& type,
+                                                      const std::string& name) const {
     for (const auto& op : type.operations)
         if (op.name == name) return &op;
     for (const auto& base : type.bases)

@@ -57,7 +57,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
     std::function<bool(const Component&)> isInstance;
     std::vector<std::type_index> bases;  // registered bases, resolved when asked
-    std::vector<FieldInfo> fields;  // own fields, in registration order
+    std::vector<FieldInfo> fields;       // own fields, in registration order
     std::vector<OperationInfo> operations;
 };
 
@@ -128,12 +128,14 @@ public:
     template <class C, class R, class... A>
     TypeBuilder& Operation(const char* name, R (C::*method)(A...)) {
         static_assert(std::is_base_of_v<C, T>);
-        return AddOperation<A...>(name, [method](T& target, auto&&... args) { (target.*method)(args...); });
+        return AddOperation<A...>(
+            name, [method](T& target, auto&&... args) { (target.*method)(args...); });
     }
     template <class C, class R, class... A>
     TypeBuilder& Operation(const char* name, R (C::*method)(A...) const) {
         static_assert(std::is_base_of_v<C, T>);
-        return AddOperation<A...>(name, [method](T& target, auto&&... args) { (target.*method)(args...); });
+        return AddOperation<A...>(
+            name, [method](T& target, auto&&... args) { (target.*method)(args...); });
     }
 
 private:
@@ -162,17 +164,21 @@ private:
             return CheckArgs<0, std::decay_t<A>...>(args);
         };
         op.invoke = [call](Component& c, std::span<const Value> args) {
-            InvokeTyped<std::decay_t<A>...>(static_cast<T&>(c), call, args, std::index_sequence_for<A...>{});
+            InvokeTyped<std::decay_t<A>...>(static_cast<T&>(c), call, args,
+                                            std::index_sequence_for<A...>{});
         };
         _info.operations.push_back(std::move(op));
         return *this;
     }
     template <class... A, class Call, size_t... I>
-    static void InvokeTyped(T& target, const Call& call, [[maybe_unused]] std::span<const Value> args,
+    static void InvokeTyped(T& target, const Call& call,
+                            [[maybe_unused]] std::span<const Value> args,
                             std::index_sequence<I...>) {
         struct NoRefs : RefResolver {
             SceneObject* ObjectFor(const Value&) const override { return nullptr; }
-            Component* ComponentFor(const Value&, const std::string&) const override { return nullptr; }
+            Component* ComponentFor(const Value&, const std::string&) const override {
+                return nullptr;
+            }
             bool Knows(const Value&) const override { return false; }
         } noRefs;
         std::tuple<A...> values;
@@ -205,8 +211,8 @@ struct TypeRegistrar {
 
 // Registers `Type` under its own name; the block that follows describes it through `builder`.
 #define BL_REGISTER_COMPONENT(Type, builder) BL_REGISTER_COMPONENT_AS(Type, #Type, builder)
-#define BL_REGISTER_COMPONENT_AS(Type, Name, builder)                                        \
-    static void BlDescribe_##Type(::engine::TypeBuilder<Type>& builder);                     \
+#define BL_REGISTER_COMPONENT_AS(Type, Name, builder)                                       \
+    static void BlDescribe_##Type(::engine::TypeBuilder<Type>& builder);                    \
     [[maybe_unused]] static const ::engine::detail::TypeRegistrar<Type> blRegistrar_##Type{ \
-        Name, &BlDescribe_##Type};                                                           \
+        Name, &BlDescribe_##Type};                                                          \
     static void BlDescribe_##Type(::engine::TypeBuilder<Type>& builder)

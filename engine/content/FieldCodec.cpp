@@ -9,7 +9,9 @@ bool ParseHexColor(const std::string& s, Color& out) {
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
     for (size_t i = 1; i < s.size(); ++i)
         if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
-    auto byte = [&](size_t at) { return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f; };
+    auto byte = [&](size_t at) {
+        return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;
+    };
     out = Color(byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f);
     return true;
 }
@@ -49,7 +51,9 @@ std::string CheckRefShape(const Value& v) {
     return "a reference: an object id, {\"object\": id, \"component\": \"Type\"} or null";
 }
 
-const Value& RefId(const Value& v) { return v.IsObject() ? *v.Find("object") : v; }
+const Value& RefId(const Value& v) {
+    return v.IsObject() ? *v.Find("object") : v;
+}
 
 std::string RefComponentName(const Value& v) {
     if (!v.IsObject()) return "";

@@ -51,7 +51,8 @@ public:
 };
 
 // Enum names, specialised by the type that declares the enum:
-//   template <> struct engine::EnumNames<MyEnum> { static constexpr const char* names[] = {"A", "B"}; };
+//   template <> struct engine::EnumNames<MyEnum> { static constexpr const char* names[] = {"A",
+//   "B"}; };
 // Values are written by name; reading accepts a name or its index.
 template <class E>
 struct EnumNames;
@@ -60,7 +61,9 @@ template <class T, class Enable = void>
 struct FieldCodec;
 
 namespace detail {
-inline bool FiniteNumber(const Value& v) { return v.IsNumber() && std::isfinite(v.AsDouble()); }
+inline bool FiniteNumber(const Value& v) {
+    return v.IsNumber() && std::isfinite(v.AsDouble());
+}
 inline bool NumberArray(const Value& v, size_t n) {
     if (!v.IsArray() || v.AsArray().size() != n) return false;
     for (const auto& x : v.AsArray())
@@ -81,16 +84,21 @@ struct FieldCodec<int> {
     static std::string Check(const Value& v) {
         if (!v.IsNumber() || v.AsDouble() != std::floor(v.AsDouble())) return "an integer";
         const double d = v.AsDouble();
-        if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) return "a 32-bit integer";
+        if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+            return "a 32-bit integer";
         return "";
     }
-    static void Read(int& f, const Value& v, const RefResolver&) { f = static_cast<int>(v.AsInt()); }
+    static void Read(int& f, const Value& v, const RefResolver&) {
+        f = static_cast<int>(v.AsInt());
+    }
     static Value Write(const int& f, const RefWriter&) { return f; }
 };
 
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
-    static std::string Check(const Value& v) { return detail::FiniteNumber(v) ? "" : "a finite number"; }
+    static std::string Check(const Value& v) {
+        return detail::FiniteNumber(v) ? "" : "a finite number";
+    }
     static void Read(F& f, const Value& v, const RefResolver&) { f = static_cast<F>(v.AsDouble()); }
     static Value Write(const F& f, const RefWriter&) { return static_cast<double>(f); }
 };
@@ -106,11 +114,13 @@ template <int N>
 struct VectorCodec {
     using V = glm::vec<N, float, glm::defaultp>;
     static std::string Check(const Value& v) {
-        static const char* names[] = {"", "", "a 2-vector [x, y]", "a 3-vector [x, y, z]", "a 4-vector [x, y, z, w]"};
+        static const char* names[] = {"", "", "a 2-vector [x, y]", "a 3-vector [x, y, z]",
+                                      "a 4-vector [x, y, z, w]"};
         return detail::NumberArray(v, N) ? "" : names[N];
     }
     static void Read(V& f, const Value& v, const RefResolver&) {
-        for (int i = 0; i < N; ++i) f[i] = static_cast<float>(v.AsArray()[static_cast<size_t>(i)].AsDouble());
+        for (int i = 0; i < N; ++i)
+            f[i] = static_cast<float>(v.AsArray()[static_cast<size_t>(i)].AsDouble());
     }
     static Value Write(const V& f, const RefWriter&) {
         Value::Array a;
@@ -161,7 +171,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                 if (v.AsString() == EnumNames<E>::names[i]) return "";
         if (v.IsInt() && v.AsInt() >= 0 && static_cast<size_t>(v.AsInt()) < Count()) return "";
         std::string expected = "one of";
-        for (size_t i = 0; i < Count(); ++i) expected += std::string(i ? ", \"" : " \"") + EnumNames<E>::names[i] + "\"";
+        for (size_t i = 0; i < Count(); ++i)
+            expected += std::string(i ? ", \"" : " \"") + EnumNames<E>::names[i] + "\"";
         return expected;
     }
     static void Read(E& f, const Value& v, const RefResolver&) {
@@ -221,8 +232,9 @@ struct FieldCodec<Ref<T>> {
     static std::string Check(const Value& v) { return detail::CheckRefShape(v); }
     static std::string CheckRefs(const Value& v, const RefResolver& r) {
         if (v.IsNull()) return "";
-        if (!r.Knows(detail::RefId(v))) return "a reference to an object of this file (no object has id " +
-                                                   detail::RefId(v).ToJson() + ")";
+        if (!r.Knows(detail::RefId(v)))
+            return "a reference to an object of this file (no object has id " +
+                   detail::RefId(v).ToJson() + ")";
         return "";
     }
     // After the objects exist: whether the target has the right component.
@@ -278,7 +290,8 @@ struct FieldCodec<Ref<T>> {
                 if (dynamic_cast<T*>(comp.get())) ++matches;
             if (matches <= 1) return id;
             Component* c = dynamic_cast<Component*>(target);
-            return Value::MakeObject({{"object", id}, {"component", c ? c->TypeName() : std::string()}});
+            return Value::MakeObject(
+                {{"object", id}, {"component", c ? c->TypeName() : std::string()}});
         }
     }
 

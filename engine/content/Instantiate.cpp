@@ -12,8 +12,8 @@
 namespace engine {
 namespace {
 
-SceneObject* BuildCopy(World& world, const SceneDesc& desc, Transform* parent, const glm::vec3* position,
-                       const glm::quat* rotation) {
+SceneObject* BuildCopy(World& world, const SceneDesc& desc, Transform* parent,
+                       const glm::vec3* position, const glm::quat* rotation) {
     std::vector<SceneObject*> roots;
     // Place the copy before waking it, so Awake sees where it is.
     SceneDesc placed = desc;
@@ -60,17 +60,19 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent) {
     return CopyLive(original, nullptr, &position, &rotation);
 }
 
-SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
-                         Transform* parent) {
+SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position,
+                         const glm::quat& rotation, Transform* parent) {
     return CopyLive(original, parent, &position, &rotation);
 }
 
 SceneObject* InstantiateTemplate(const std::string& name, Transform* parent) {
     World* world = World::Current();
     if (!world) return nullptr;
-    const std::string templateDir = (std::filesystem::path(world->Scenes().ContentRoot()) / "templates").string();
+    const std::string templateDir =
+        (std::filesystem::path(world->Scenes().ContentRoot()) / "templates").string();
     // A one-object scene holding just the template instance reuses the template reader.
-    Value doc = Value::MakeObject({{"objects", Value::MakeArray({Value::MakeObject({{"template", name}})})}});
+    Value doc = Value::MakeObject(
+        {{"objects", Value::MakeArray({Value::MakeObject({{"template", name}})})}});
     SceneDesc desc;
     if (auto error = SceneFile::FromValue(doc, "template " + name, desc, templateDir)) {
         Log::Error("cannot copy template: " + error->ToString());

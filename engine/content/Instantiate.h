@@ -17,8 +17,8 @@ class SceneObject;
 class Transform;
 
 SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
-SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
-                         Transform* parent = nullptr);
+SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position,
+                         const glm::quat& rotation, Transform* parent = nullptr);
 
 // Copies content/templates/<name>.json. Returns nullptr (and logs the error) for a missing or
 // broken template.

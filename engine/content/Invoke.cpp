@@ -8,7 +8,8 @@
 
 namespace engine {
 
-std::string InvokeOperation(Component& component, const std::string& operation, std::span<const Value> args) {
+std::string InvokeOperation(Component& component, const std::string& operation,
+                            std::span<const Value> args) {
     const TypeInfo* type = ComponentRegistry::Instance().FindFor(component);
     if (!type) return "the component's type is not registered";
     const OperationInfo* op = ComponentRegistry::Instance().FindOperation(*type, operation);
@@ -68,7 +69,8 @@ bool InvokeFromValue(World& world, const Value& spec) {
     Component* target = FirstLive(world, *type, within);
     if (!target) return Fail(spec, fmt::format("no live {} component", type->name));
     static const Value::Array kNoArgs;
-    std::string error = InvokeOperation(*target, operation->AsString(), args ? args->AsArray() : kNoArgs);
+    std::string error =
+        InvokeOperation(*target, operation->AsString(), args ? args->AsArray() : kNoArgs);
     if (!error.empty()) return Fail(spec, error);
     return true;
 }

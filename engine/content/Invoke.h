@@ -13,7 +13,8 @@ class World;
 
 // Calls `operation` of the component's registered type with `args`.
 // Returns "" on success, else why nothing was called.
-std::string InvokeOperation(Component& component, const std::string& operation, std::span<const Value> args);
+std::string InvokeOperation(Component& component, const std::string& operation,
+                            std::span<const Value> args);
 
 // A replay's invoke: {"component": "Type", "operation": "Name", "args": [...], "object": "A/B"?}.
 // Calls the operation on the first live component of that type among active objects (or on

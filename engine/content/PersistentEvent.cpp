@@ -11,7 +11,8 @@ namespace engine {
 void InvokePersistentCall(const PersistentCall& call, const std::vector<Value>& raised) {
     SceneObject* target = call.target.Get();
     if (!target) {
-        Log::Warning(fmt::format("event listener {}.{} skipped: its object is gone", call.component, call.operation));
+        Log::Warning(fmt::format("event listener {}.{} skipped: its object is gone", call.component,
+                                 call.operation));
         return;
     }
     const TypeInfo* type = ComponentRegistry::Instance().Find(call.component);
@@ -23,8 +24,8 @@ void InvokePersistentCall(const PersistentCall& call, const std::vector<Value>& 
                 break;
             }
     if (!component) {
-        Log::Warning(fmt::format("event listener {}.{} skipped: '{}' has no such component", call.component,
-                                 call.operation, target->Name()));
+        Log::Warning(fmt::format("event listener {}.{} skipped: '{}' has no such component",
+                                 call.component, call.operation, target->Name()));
         return;
     }
     const std::vector<Value>& args = call.args.empty() ? raised : call.args;
@@ -33,14 +34,17 @@ void InvokePersistentCall(const PersistentCall& call, const std::vector<Value>& 
         // An operation without parameters wired to an event with arguments.
         error = InvokeOperation(*component, call.operation, {});
     }
-    if (!error.empty()) Log::Warning(fmt::format("event listener {}.{} on '{}': {}", call.component, call.operation,
-                                                 target->Name(), error));
+    if (!error.empty())
+        Log::Warning(fmt::format("event listener {}.{} on '{}': {}", call.component, call.operation,
+                                 target->Name(), error));
 }
 
 namespace detail {
 
 std::string CheckPersistentCalls(const Value& v) {
-    const char* expected = "a list of listeners {\"object\": id, \"component\": \"Type\", \"operation\": \"Name\", \"args\": [...]}";
+    const char* expected =
+        "a list of listeners {\"object\": id, \"component\": \"Type\", \"operation\": \"Name\", "
+        "\"args\": [...]}";
     if (!v.IsArray()) return expected;
     for (const auto& item : v.AsArray()) {
         if (!item.IsObject()) return expected;
@@ -48,8 +52,8 @@ std::string CheckPersistentCalls(const Value& v) {
         const Value* comp = item.Find("component");
         const Value* op = item.Find("operation");
         const Value* args = item.Find("args");
-        if (!obj || !(obj->IsInt() || obj->IsString()) || !comp || !comp->IsString() || !op || !op->IsString() ||
-            (args && !args->IsArray()))
+        if (!obj || !(obj->IsInt() || obj->IsString()) || !comp || !comp->IsString() || !op ||
+            !op->IsString() || (args && !args->IsArray()))
             return expected;
     }
     return "";
@@ -59,18 +63,22 @@ std::string CheckPersistentCallRefs(const Value& v, const RefResolver& r) {
     for (size_t i = 0; i < v.AsArray().size(); ++i) {
         const Value& item = v.AsArray()[i];
         if (!r.Knows(*item.Find("object")))
-            return fmt::format("listener {}: a reference to an object of this file (no object has id {})", i,
-                               item.Find("object")->ToJson());
+            return fmt::format(
+                "listener {}: a reference to an object of this file (no object has id {})", i,
+                item.Find("object")->ToJson());
         const std::string& typeName = item.Find("component")->AsString();
         const TypeInfo* type = ComponentRegistry::Instance().Find(typeName);
-        if (!type) return fmt::format("listener {}: a registered component type, not \"{}\"", i, typeName);
+        if (!type)
+            return fmt::format("listener {}: a registered component type, not \"{}\"", i, typeName);
         const std::string& opName = item.Find("operation")->AsString();
         const OperationInfo* op = ComponentRegistry::Instance().FindOperation(*type, opName);
-        if (!op) return fmt::format("listener {}: an operation of {}, not \"{}\"", i, typeName, opName);
+        if (!op)
+            return fmt::format("listener {}: an operation of {}, not \"{}\"", i, typeName, opName);
         const Value* args = item.Find("args");
         if (args && !args->AsArray().empty()) {
             std::string e = op->check(args->AsArray());
-            if (!e.empty()) return fmt::format("listener {}: {}.{} takes {}", i, typeName, opName, e);
+            if (!e.empty())
+                return fmt::format("listener {}: {}.{} takes {}", i, typeName, opName, e);
         }
     }
     return "";
@@ -81,8 +89,8 @@ std::string CheckPersistentCallTargets(const Value& v, const RefResolver& r) {
         const Value& item = v.AsArray()[i];
         const std::string& typeName = item.Find("component")->AsString();
         if (!r.ComponentFor(*item.Find("object"), typeName))
-            return fmt::format("listener {}: object {} to have a {} component", i, item.Find("object")->ToJson(),
-                               typeName);
+            return fmt::format("listener {}: object {} to have a {} component", i,
+                               item.Find("object")->ToJson(), typeName);
     }
     return "";
 }

@@ -76,7 +76,9 @@ Value WritePersistentCalls(const std::vector<PersistentCall>& calls, const RefWr
 template <class... Args>
 struct FieldCodec<PersistentEvent<Args...>> {
     static std::string Check(const Value& v) { return detail::CheckPersistentCalls(v); }
-    static std::string CheckRefs(const Value& v, const RefResolver& r) { return detail::CheckPersistentCallRefs(v, r); }
+    static std::string CheckRefs(const Value& v, const RefResolver& r) {
+        return detail::CheckPersistentCallRefs(v, r);
+    }
     static std::string CheckTargets(const Value& v, const RefResolver& r) {
         return detail::CheckPersistentCallTargets(v, r);
     }

@@ -19,7 +19,8 @@ public:
     std::map<std::string, SceneObject*> objects;
 
     SceneObject* ObjectFor(const Value& id) const override {
-        if (id.IsString() && id.AsString().rfind("#handle:", 0) == 0) return ExternalObject(id.AsString());
+        if (id.IsString() && id.AsString().rfind("#handle:", 0) == 0)
+            return ExternalObject(id.AsString());
         auto it = objects.find(id.ToJson());
         return it == objects.end() ? nullptr : it->second;
     }
@@ -146,7 +147,8 @@ private:
     std::vector<PendingFields> _pending;
 };
 
-std::optional<ContentError> SceneBuilder::Build(World& world, const SceneDesc& desc, Scene* scene, Transform* parent,
+std::optional<ContentError> SceneBuilder::Build(World& world, const SceneDesc& desc, Scene* scene,
+                                                Transform* parent,
                                                 std::vector<SceneObject*>* rootsOut) {
     SceneBuilderImpl impl(world);
     Scope fileScope;

@@ -20,7 +20,8 @@ class World;
 
 class SceneBuilder {
 public:
-    static std::optional<ContentError> Build(World& world, const SceneDesc& desc, Scene* scene, Transform* parent,
+    static std::optional<ContentError> Build(World& world, const SceneDesc& desc, Scene* scene,
+                                             Transform* parent,
                                              std::vector<SceneObject*>* roots = nullptr);
 };
 

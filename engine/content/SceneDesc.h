@@ -4,12 +4,11 @@
 // File format (JSON):
 //   {"objects": [ <object>, ... ]}
 //   <object> = {
-//     "id": 12,                       unique in the file (integer or string); needed to be referred to
-//     "name": "Player", "active": true, "tag": "Player", "layer": 8,
-//     "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z]   (local)
-//     "components": [ {"type": "PlayerController", "enabled": true, "<field>": <value>, ...} ],
-//     "children": [ <object>, ... ],
-//     "template": "arrow"             optional: a copy of content/templates/arrow.json, whose
+//     "id": 12,                       unique in the file (integer or string); needed to be referred
+//     to "name": "Player", "active": true, "tag": "Player", "layer": 8, "position": [x, y, z],
+//     "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z]   (local) "components": [ {"type":
+//     "PlayerController", "enabled": true, "<field>": <value>, ...} ], "children": [ <object>, ...
+//     ], "template": "arrow"             optional: a copy of content/templates/arrow.json, whose
 //   }                                 name, active flag, transform, tag and layer this object sets
 // Every key is checked: an unknown key, type or field, a value of the wrong kind or a
 // dangling reference is an error naming the file, the JSON path and what was expected.
@@ -57,7 +56,8 @@ struct ObjectDesc {
     // For a template instance: the template's own root, copied with this object's overrides.
     std::shared_ptr<const struct SceneDesc> templateDesc;
     struct Overrides {
-        bool name = false, active = false, tag = false, layer = false, position = false, rotation = false, scale = false;
+        bool name = false, active = false, tag = false, layer = false, position = false,
+             rotation = false, scale = false;
     } overrides;
 };
 
@@ -72,10 +72,11 @@ public:
     static std::optional<ContentError> Read(const std::string& path, SceneDesc& out,
                                             const std::string& templateDir = "");
     // The same from text; `fileLabel` names the file in errors.
-    static std::optional<ContentError> Parse(const std::string& text, const std::string& fileLabel, SceneDesc& out,
-                                             const std::string& templateDir = "");
+    static std::optional<ContentError> Parse(const std::string& text, const std::string& fileLabel,
+                                             SceneDesc& out, const std::string& templateDir = "");
     // From an already parsed value (copies of live objects).
-    static std::optional<ContentError> FromValue(const Value& root, const std::string& fileLabel, SceneDesc& out,
+    static std::optional<ContentError> FromValue(const Value& root, const std::string& fileLabel,
+                                                 SceneDesc& out,
                                                  const std::string& templateDir = "");
 };
 

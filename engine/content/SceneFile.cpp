@@ -17,9 +17,12 @@ namespace {
 std::string EscapePointer(const std::string& key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -45,12 +48,14 @@ public:
         out.file = _file;
         if (!root.IsObject()) return Error("", "a JSON object with an \"objects\" list");
         for (const auto& [key, value] : root.AsObject())
-            if (key != "objects" && key != "name") return Error("/" + EscapePointer(key), "no such key (known: objects, name)");
+            if (key != "objects" && key != "name")
+                return Error("/" + EscapePointer(key), "no such key (known: objects, name)");
         const Value* objects = root.Find("objects");
         if (!objects || !objects->IsArray()) return Error("/objects", "a list of objects");
         for (size_t i = 0; i < objects->AsArray().size(); ++i) {
             ObjectDesc desc;
-            if (auto e = ReadObject(objects->AsArray()[i], fmt::format("/objects/{}", i), desc)) return e;
+            if (auto e = ReadObject(objects->AsArray()[i], fmt::format("/objects/{}", i), desc))
+                return e;
             out.objects.push_back(std::move(desc));
         }
         return CheckReferences(out);
@@ -67,25 +72,32 @@ private:
         if (!e.empty()) return Error(path, e);
         struct NoRefs : RefResolver {
             SceneObject* ObjectFor(const Value&) const override { return nullptr; }
-            Component* ComponentFor(const Value&, const std::string&) const override { return nullptr; }
+            Component* ComponentFor(const Value&, const std::string&) const override {
+                return nullptr;
+            }
             bool Knows(const Value&) const override { return false; }
         } none;
         FieldCodec<T>::Read(out, v, none);
         return std::nullopt;
     }
 
-    std::optional<ContentError> ReadObject(const Value& v, const std::string& path, ObjectDesc& out) {
+    std::optional<ContentError> ReadObject(const Value& v, const std::string& path,
+                                           ObjectDesc& out) {
         out.jsonPath = path;
         if (!v.IsObject()) return Error(path, "an object");
-        static const std::set<std::string> kKeys = {"id",       "name",     "active",     "tag",      "layer", "position",
-                                                    "rotation", "scale",    "components", "children", "template"};
+        static const std::set<std::string> kKeys = {"id",         "name",     "active",   "tag",
+                                                    "layer",      "position", "rotation", "scale",
+                                                    "components", "children", "template"};
         for (const auto& [key, value] : v.AsObject()) {
             const std::string at = path + "/" + EscapePointer(key);
             if (!kKeys.count(key))
-                return Error(at, "no such key (known: id, name, active, tag, layer, position, rotation, scale, "
-                                 "components, children, template)");
+                return Error(
+                    at,
+                    "no such key (known: id, name, active, tag, layer, position, rotation, scale, "
+                    "components, children, template)");
             if (key == "id") {
-                if (!value.IsInt() && !value.IsString()) return Error(at, "an integer or string id");
+                if (!value.IsInt() && !value.IsString())
+                    return Error(at, "an integer or string id");
                 out.id = value;
             } else if (key == "name") {
                 if (auto e = ReadTyped(value, at, out.name)) return e;
@@ -113,14 +125,18 @@ private:
         }
         if (const Value* tmpl = v.Find("template")) {
             if (v.Find("components") || v.Find("children"))
-                return Error(path, "a template instance without \"components\" or \"children\" (edit the template)");
+                return Error(path,
+                             "a template instance without \"components\" or \"children\" (edit the "
+                             "template)");
             if (auto e = ReadTemplate(*tmpl, path + "/template", out)) return e;
         }
         if (const Value* comps = v.Find("components")) {
             if (!comps->IsArray()) return Error(path + "/components", "a list of components");
             for (size_t i = 0; i < comps->AsArray().size(); ++i) {
                 ComponentDesc c;
-                if (auto e = ReadComponent(comps->AsArray()[i], fmt::format("{}/components/{}", path, i), c)) return e;
+                if (auto e = ReadComponent(comps->AsArray()[i],
+                                           fmt::format("{}/components/{}", path, i), c))
+                    return e;
                 out.components.push_back(std::move(c));
             }
         }
@@ -128,26 +144,32 @@ private:
             if (!children->IsArray()) return Error(path + "/children", "a list of objects");
             for (size_t i = 0; i < children->AsArray().size(); ++i) {
                 ObjectDesc child;
-                if (auto e = ReadObject(children->AsArray()[i], fmt::format("{}/children/{}", path, i), child)) return e;
+                if (auto e = ReadObject(children->AsArray()[i],
+                                        fmt::format("{}/children/{}", path, i), child))
+                    return e;
                 out.children.push_back(std::move(child));
             }
         }
         if (!out.id.IsNull()) {
             const std::string key = out.id.ToJson();
-            if (!_ids.insert(key).second) return Error(path + "/id", "an id not used by another object of this file");
+            if (!_ids.insert(key).second)
+                return Error(path + "/id", "an id not used by another object of this file");
         }
         return std::nullopt;
     }
 
-    std::optional<ContentError> ReadTemplate(const Value& v, const std::string& path, ObjectDesc& out) {
-        if (!v.IsString() || v.AsString().empty()) return Error(path, "the name of a template in content/templates");
+    std::optional<ContentError> ReadTemplate(const Value& v, const std::string& path,
+                                             ObjectDesc& out) {
+        if (!v.IsString() || v.AsString().empty())
+            return Error(path, "the name of a template in content/templates");
         const std::string& name = v.AsString();
         if (name.find("..") != std::string::npos || name.front() == '/')
             return Error(path, "a template name inside content/templates");
         const std::string file = (std::filesystem::path(_templateDir) / (name + ".json")).string();
         auto cached = _cache.byPath.find(file);
         if (cached == _cache.byPath.end()) {
-            if (_cache.loading.count(file)) return Error(path, "a template that does not contain itself");
+            if (_cache.loading.count(file))
+                return Error(path, "a template that does not contain itself");
             _cache.loading.insert(file);
             auto desc = std::make_shared<SceneDesc>();
             std::ifstream in(file);
@@ -167,7 +189,8 @@ private:
             auto e = inner.ReadScene(root, *desc);
             _cache.loading.erase(file);
             if (e) return e;
-            if (desc->objects.size() != 1) return ContentError{file, "/objects", "exactly one root object in a template"};
+            if (desc->objects.size() != 1)
+                return ContentError{file, "/objects", "exactly one root object in a template"};
             cached = _cache.byPath.emplace(file, std::move(desc)).first;
         }
         out.templateDesc = cached->second;
@@ -183,18 +206,25 @@ private:
         return std::nullopt;
     }
 
-    std::optional<ContentError> ReadComponent(const Value& v, const std::string& path, ComponentDesc& out) {
+    std::optional<ContentError> ReadComponent(const Value& v, const std::string& path,
+                                              ComponentDesc& out) {
         out.jsonPath = path;
         if (!v.IsObject()) return Error(path, "a component {\"type\": \"Name\", fields...}");
         const Value* type = v.Find("type");
         if (!type || !type->IsString()) return Error(path + "/type", "the component's type name");
         const auto& registry = ComponentRegistry::Instance();
         out.type = registry.Find(type->AsString());
-        if (!out.type) return Error(path + "/type", fmt::format("a registered component type, not \"{}\"", type->AsString()));
+        if (!out.type)
+            return Error(path + "/type",
+                         fmt::format("a registered component type, not \"{}\"", type->AsString()));
         if (!out.type->create)
-            return Error(path + "/type", fmt::format("a concrete component type (\"{}\" is abstract)", type->AsString()));
+            return Error(
+                path + "/type",
+                fmt::format("a concrete component type (\"{}\" is abstract)", type->AsString()));
         if (type->AsString() == "Transform")
-            return Error(path + "/type", "a component other than Transform (set position, rotation and scale on the object)");
+            return Error(path + "/type",
+                         "a component other than Transform (set position, rotation and scale on "
+                         "the object)");
         for (const auto& [key, value] : v.AsObject()) {
             if (key == "type") continue;
             const std::string at = path + "/" + EscapePointer(key);
@@ -204,7 +234,9 @@ private:
                 continue;
             }
             const FieldInfo* field = registry.FindField(*out.type, key);
-            if (!field) return Error(at, fmt::format("a field of {} (it has no field \"{}\")", out.type->name, key));
+            if (!field)
+                return Error(
+                    at, fmt::format("a field of {} (it has no field \"{}\")", out.type->name, key));
             std::string e = field->check(value);
             if (!e.empty()) return Error(at, e);
             out.fields.push_back({field, value, at});
@@ -217,9 +249,12 @@ private:
         struct IdSet : RefResolver {
             const std::set<std::string>* ids;
             SceneObject* ObjectFor(const Value&) const override { return nullptr; }
-            Component* ComponentFor(const Value&, const std::string&) const override { return nullptr; }
+            Component* ComponentFor(const Value&, const std::string&) const override {
+                return nullptr;
+            }
             bool Knows(const Value& id) const override {
-                if (id.IsString() && id.AsString().rfind("#handle:", 0) == 0) return HandleIsLive(id.AsString());
+                if (id.IsString() && id.AsString().rfind("#handle:", 0) == 0)
+                    return HandleIsLive(id.AsString());
                 return ids->count(id.ToJson()) != 0;
             }
         } known;
@@ -251,21 +286,23 @@ TemplateCache& SharedCache() {
 
 }  // namespace
 
-std::optional<ContentError> SceneFile::FromValue(const Value& root, const std::string& fileLabel, SceneDesc& out,
-                                                 const std::string& templateDir) {
+std::optional<ContentError> SceneFile::FromValue(const Value& root, const std::string& fileLabel,
+                                                 SceneDesc& out, const std::string& templateDir) {
     Reader reader(fileLabel, templateDir, SharedCache());
     return reader.ReadScene(root, out);
 }
 
-std::optional<ContentError> SceneFile::Parse(const std::string& text, const std::string& fileLabel, SceneDesc& out,
-                                             const std::string& templateDir) {
+std::optional<ContentError> SceneFile::Parse(const std::string& text, const std::string& fileLabel,
+                                             SceneDesc& out, const std::string& templateDir) {
     Value root;
     std::string parseError;
-    if (!Value::FromJson(text, root, parseError)) return ContentError{fileLabel, "/", "valid JSON (" + parseError + ")"};
+    if (!Value::FromJson(text, root, parseError))
+        return ContentError{fileLabel, "/", "valid JSON (" + parseError + ")"};
     return FromValue(root, fileLabel, out, templateDir);
 }
 
-std::optional<ContentError> SceneFile::Read(const std::string& path, SceneDesc& out, const std::string& templateDir) {
+std::optional<ContentError> SceneFile::Read(const std::string& path, SceneDesc& out,
+                                            const std::string& templateDir) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return ContentError{path, "/", "a readable scene file (it cannot be opened)"};
     std::stringstream text;

@@ -22,7 +22,8 @@ public:
     Value IdFor(const SceneObject& object) const override {
         auto it = ids.find(&object);
         if (it != ids.end()) return it->second;
-        if (keepExternal) return fmt::format("#handle:{}:{}", object.HandleIndex(), object.HandleGeneration());
+        if (keepExternal)
+            return fmt::format("#handle:{}:{}", object.HandleIndex(), object.HandleGeneration());
         return nullptr;
     }
 };
@@ -35,7 +36,8 @@ void AssignIds(const SceneObject& o, Ids& ids) {
 Value WriteObject(const SceneObject& o, const Ids& ids) {
     const Transform& t = o.GetTransform();
     const RefWriter& w = ids;
-    Value out = Value::MakeObject({{"id", ids.IdFor(o)}, {"name", o.Name()}, {"active", o.ActiveSelf()}});
+    Value out =
+        Value::MakeObject({{"id", ids.IdFor(o)}, {"name", o.Name()}, {"active", o.ActiveSelf()}});
     if (!o.Tag().empty()) out.Set("tag", o.Tag());
     if (o.Layer() != 0) out.Set("layer", o.Layer());
     out.Set("position", FieldCodec<glm::vec3>::Write(t.LocalPosition(), w));
@@ -47,7 +49,8 @@ Value WriteObject(const SceneObject& o, const Ids& ids) {
         if (c.get() == &t) continue;
         const TypeInfo* type = registry.FindFor(*c);
         if (!type || !type->create) {
-            Log::Warning(fmt::format("'{}': a component of an unregistered type is not written", o.Name()));
+            Log::Warning(
+                fmt::format("'{}': a component of an unregistered type is not written", o.Name()));
             continue;
         }
         Value comp = Value::MakeObject({{"type", type->name}});

@@ -24,15 +24,20 @@ void Behaviour::OnLiveChanged(bool live) {
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!GetObject().ActiveInHierarchy()) {
-        Log::Warning("StartRoutine: object '" + Name() + "' is inactive; the routine was not started");
+        Log::Warning("StartRoutine: object '" + Name() +
+                     "' is inactive; the routine was not started");
         return {};
     }
     return GetObject().GetWorld().Routines().Start(std::move(routine), this, "");
 }
 
-void Behaviour::StopRoutine(RoutineHandle handle) { GetObject().GetWorld().Routines().Stop(handle); }
+void Behaviour::StopRoutine(RoutineHandle handle) {
+    GetObject().GetWorld().Routines().Stop(handle);
+}
 
-void Behaviour::StopAllRoutines() { GetObject().GetWorld().Routines().StopAllHostedBy(*this); }
+void Behaviour::StopAllRoutines() {
+    GetObject().GetWorld().Routines().StopAllHostedBy(*this);
+}
 
 RoutineHandle Behaviour::After(float seconds, std::function<void()> action) {
     return StartRoutine([](float s, std::function<void()> a) -> Routine {

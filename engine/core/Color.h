@@ -1,6 +1,6 @@
 #pragma once
-// Color: RGBA as written (the renderer draws colours in gamma space, as picked), components 0 to 1. Scene files write it as [r, g, b] or [r, g, b, a],
-// or as "#RRGGBB" / "#RRGGBBAA".
+// Color: RGBA as written (the renderer draws colours in gamma space, as picked), components 0 to 1.
+// Scene files write it as [r, g, b] or [r, g, b, a], or as "#RRGGBB" / "#RRGGBBAA".
 
 #include <glm/glm.hpp>
 
@@ -15,7 +15,8 @@ struct Color {
     bool operator==(const Color&) const = default;
 
     static Color Lerp(const Color& x, const Color& y, float t) {
-        return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+        return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
+                x.a + (y.a - x.a) * t};
     }
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }

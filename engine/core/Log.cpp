@@ -21,18 +21,27 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
 
 }  // namespace
 
-void Log::Info(const std::string& text) { Write(LogLevel::Info, text); }
-void Log::Warning(const std::string& text) { Write(LogLevel::Warning, text); }
-void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }
+void Log::Info(const std::string& text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(const std::string& text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(const std::string& text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, const std::string& text) {
     Value fields = Value::MakeObject({{"text", text}});
@@ -40,7 +49,8 @@ void Log::Write(LogLevel level, const std::string& text) {
     Trace::Event("log", fields);
     auto& state = State();
     if (level != LogLevel::Info || state.echoInfo)
-        std::fprintf(stderr, "bladeline: %s%s\n", level == LogLevel::Info ? "" : (std::string(LevelName(level)) + ": ").c_str(),
+        std::fprintf(stderr, "bladeline: %s%s\n",
+                     level == LogLevel::Info ? "" : (std::string(LevelName(level)) + ": ").c_str(),
                      text.c_str());
     const auto listeners = state.listeners;  // a listener may remove itself
     for (const auto& [id, listener] : listeners) listener(level, text);
@@ -57,6 +67,8 @@ void Log::RemoveListener(int id) {
     std::erase_if(list, [id](const auto& entry) { return entry.first == id; });
 }
 
-void Log::SetEchoInfo(bool echo) { State().echoInfo = echo; }
+void Log::SetEchoInfo(bool echo) {
+    State().echoInfo = echo;
+}
 
 }  // namespace engine

@@ -57,11 +57,14 @@ void Object::ResetInstanceIdsIfEmpty() {
         table.nextInstanceId = 1;
         // Reuse slots in a fixed order so handle values are reproducible as well.
         table.freeSlots.clear();
-        for (uint32_t i = static_cast<uint32_t>(table.slots.size()); i-- > 0;) table.freeSlots.push_back(i);
+        for (uint32_t i = static_cast<uint32_t>(table.slots.size()); i-- > 0;)
+            table.freeSlots.push_back(i);
     }
 }
 
-int Object::LiveObjectCount() { return Table().liveCount; }
+int Object::LiveObjectCount() {
+    return Table().liveCount;
+}
 
 Object* detail::LookupHandle(uint32_t index, uint32_t generation) {
     auto& table = Table();

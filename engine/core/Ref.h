@@ -19,7 +19,8 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    template <class U, class = std::enable_if_t<std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*>>>
+    template <class U, class = std::enable_if_t<std::is_base_of_v<Object, U> &&
+                                                std::is_convertible_v<U*, T*>>>
     Ref(U* target) {
         if (target) {
             _index = target->HandleIndex();

@@ -17,18 +17,24 @@ std::string ParseEvent(const Value& line, int64_t& frame, InputEvent& out) {
     if (const Value* pointer = line.Find("pointer")) {
         if (!pointer->IsString()) return "\"pointer\": \"down\", \"move\" or \"up\"";
         const std::string& p = pointer->AsString();
-        if (p == "down") out.type = InputEvent::Type::PointerDown;
-        else if (p == "move") out.type = InputEvent::Type::PointerMove;
-        else if (p == "up") out.type = InputEvent::Type::PointerUp;
-        else return "\"pointer\": \"down\", \"move\" or \"up\"";
+        if (p == "down")
+            out.type = InputEvent::Type::PointerDown;
+        else if (p == "move")
+            out.type = InputEvent::Type::PointerMove;
+        else if (p == "up")
+            out.type = InputEvent::Type::PointerUp;
+        else
+            return "\"pointer\": \"down\", \"move\" or \"up\"";
         const Value* x = line.Find("x");
         const Value* y = line.Find("y");
-        if (!x || !x->IsNumber() || !y || !y->IsNumber() || !std::isfinite(x->AsDouble()) || !std::isfinite(y->AsDouble()))
+        if (!x || !x->IsNumber() || !y || !y->IsNumber() || !std::isfinite(x->AsDouble()) ||
+            !std::isfinite(y->AsDouble()))
             return "\"x\" and \"y\": the pointer's position in window pixels";
         out.x = static_cast<float>(x->AsDouble());
         out.y = static_cast<float>(y->AsDouble());
         if (const Value* finger = line.Find("finger")) {
-            if (!finger->IsInt() || finger->AsInt() < 0 || finger->AsInt() > 9) return "\"finger\": 0 to 9";
+            if (!finger->IsInt() || finger->AsInt() < 0 || finger->AsInt() > 9)
+                return "\"finger\": 0 to 9";
             out.finger = static_cast<int>(finger->AsInt());
         }
         return "";
@@ -36,9 +42,11 @@ std::string ParseEvent(const Value& line, int64_t& frame, InputEvent& out) {
     if (const Value* key = line.Find("key")) {
         if (!key->IsString() || key->AsString().empty()) return "\"key\": a key name";
         const Value* state = line.Find("state");
-        if (!state || !state->IsString() || (state->AsString() != "down" && state->AsString() != "up"))
+        if (!state || !state->IsString() ||
+            (state->AsString() != "down" && state->AsString() != "up"))
             return "\"state\": \"down\" or \"up\"";
-        out.type = state->AsString() == "down" ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+        out.type =
+            state->AsString() == "down" ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
         out.key = key->AsString();
         return "";
     }
@@ -76,7 +84,8 @@ bool ReplayFile::Parse(const std::string& text, const std::string& label, std::s
         Value value;
         std::string parseError;
         if (!Value::FromJson(line, value, parseError)) {
-            error = fmt::format("{}:{}: expected a JSON object ({})", label, lineNumber, parseError);
+            error =
+                fmt::format("{}:{}: expected a JSON object ({})", label, lineNumber, parseError);
             return false;
         }
         int64_t frame = 0;
@@ -108,7 +117,7 @@ std::string ReplayFile::ToLine(int64_t frame, const InputEvent& e) {
         case InputEvent::Type::PointerDown:
         case InputEvent::Type::PointerMove:
         case InputEvent::Type::PointerUp:
-            line.Set("pointer", e.type == InputEvent::Type::PointerDown ? "down"
+            line.Set("pointer", e.type == InputEvent::Type::PointerDown   ? "down"
                                 : e.type == InputEvent::Type::PointerMove ? "move"
                                                                           : "up");
             line.Set("x", e.x);
@@ -120,12 +129,16 @@ std::string ReplayFile::ToLine(int64_t frame, const InputEvent& e) {
             line.Set("key", e.key);
             line.Set("state", e.type == InputEvent::Type::KeyDown ? "down" : "up");
             break;
-        case InputEvent::Type::Invoke: line.Set("invoke", e.invoke); break;
+        case InputEvent::Type::Invoke:
+            line.Set("invoke", e.invoke);
+            break;
     }
     return line.ToJson();
 }
 
-ReplayRecorder::~ReplayRecorder() { Close(); }
+ReplayRecorder::~ReplayRecorder() {
+    Close();
+}
 
 bool ReplayRecorder::Open(const std::string& path) {
     Close();

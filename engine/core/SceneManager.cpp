@@ -18,7 +18,9 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-std::string ContentError::ToString() const { return fmt::format("{}: at {}: expected {}", file, path, message); }
+std::string ContentError::ToString() const {
+    return fmt::format("{}: at {}: expected {}", file, path, message);
+}
 
 SceneManager::SceneManager(World& world) : _world(world) {
     _persistent = &AddScene(-2, "KeepAcrossLoads", "");
@@ -29,13 +31,16 @@ SceneManager::SceneManager(World& world) : _world(world) {
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::SetContentRoot(std::string dir) { _contentRoot = std::move(dir); }
+void SceneManager::SetContentRoot(std::string dir) {
+    _contentRoot = std::move(dir);
+}
 
 bool SceneManager::LoadBuildIndex() {
     const std::string file = (fs::path(_contentRoot) / "scenes" / "index.json").string();
     std::ifstream in(file);
     if (!in) {
-        _lastError = ContentError{file, "/", "the build index of the scenes (the file cannot be opened)"};
+        _lastError =
+            ContentError{file, "/", "the build index of the scenes (the file cannot be opened)"};
         return false;
     }
     std::stringstream text;
@@ -48,14 +53,17 @@ bool SceneManager::LoadBuildIndex() {
     }
     const Value* scenes = root.Find("scenes");
     if (!scenes || !scenes->IsArray() || scenes->AsArray().empty()) {
-        _lastError = ContentError{file, "/scenes", "a list of scene file names, build index 0 first"};
+        _lastError =
+            ContentError{file, "/scenes", "a list of scene file names, build index 0 first"};
         return false;
     }
     std::vector<std::string> paths;
     for (size_t i = 0; i < scenes->AsArray().size(); ++i) {
         const Value& name = scenes->AsArray()[i];
-        if (!name.IsString() || name.AsString().empty() || name.AsString().find("..") != std::string::npos) {
-            _lastError = ContentError{file, fmt::format("/scenes/{}", i), "a scene file name inside content/scenes"};
+        if (!name.IsString() || name.AsString().empty() ||
+            name.AsString().find("..") != std::string::npos) {
+            _lastError = ContentError{file, fmt::format("/scenes/{}", i),
+                                      "a scene file name inside content/scenes"};
             return false;
         }
         paths.push_back((fs::path(_contentRoot) / "scenes" / name.AsString()).string());
@@ -69,9 +77,13 @@ std::string SceneManager::PathForBuildIndex(int index) const {
     return _buildPaths[static_cast<size_t>(index)];
 }
 
-void SceneManager::LoadSceneAdditive(int buildIndex) { _requests.push_back({Request::Kind::Load, buildIndex, ""}); }
+void SceneManager::LoadSceneAdditive(int buildIndex) {
+    _requests.push_back({Request::Kind::Load, buildIndex, ""});
+}
 
-void SceneManager::UnloadScene(int buildIndex) { _requests.push_back({Request::Kind::Unload, buildIndex, ""}); }
+void SceneManager::UnloadScene(int buildIndex) {
+    _requests.push_back({Request::Kind::Unload, buildIndex, ""});
+}
 
 void SceneManager::LoadSceneFileAdditive(const std::string& path) {
     _requests.push_back({Request::Kind::Load, -1, path});
@@ -90,7 +102,8 @@ void SceneManager::Execute(const Request& request) {
     if (request.kind == Request::Kind::Unload) {
         Scene* scene = GetSceneByBuildIndex(request.buildIndex);
         if (!scene) {
-            Log::Warning(fmt::format("unload of scene {} skipped: it is not loaded", request.buildIndex));
+            Log::Warning(
+                fmt::format("unload of scene {} skipped: it is not loaded", request.buildIndex));
             return;
         }
         UnloadNow(*scene);
@@ -100,8 +113,9 @@ void SceneManager::Execute(const Request& request) {
     if (path.empty()) {
         path = PathForBuildIndex(request.buildIndex);
         if (path.empty()) {
-            _lastError = ContentError{(fs::path(_contentRoot) / "scenes" / "index.json").string(), "/scenes",
-                                      fmt::format("a scene with build index {}", request.buildIndex)};
+            _lastError =
+                ContentError{(fs::path(_contentRoot) / "scenes" / "index.json").string(), "/scenes",
+                             fmt::format("a scene with build index {}", request.buildIndex)};
             Log::Error(_lastError->ToString());
             _world.SetFatalError(*_lastError);
             return;

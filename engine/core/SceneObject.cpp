@@ -34,16 +34,22 @@ SceneObject* SceneObject::ParentObject() const {
     return parent ? &parent->GetObject() : nullptr;
 }
 
-int SceneObject::ChildObjectCount() const { return _transform->ChildCount(); }
+int SceneObject::ChildObjectCount() const {
+    return _transform->ChildCount();
+}
 
-SceneObject& SceneObject::ChildObject(int index) const { return _transform->GetChild(index).GetObject(); }
+SceneObject& SceneObject::ChildObject(int index) const {
+    return _transform->GetChild(index).GetObject();
+}
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
     _scene = scene;
     for (Transform* child : _transform->Children()) child->GetObject().SetSceneRecursive(scene);
 }
 
-bool SceneObject::IsRemoved(const Component* c) { return c->_destroyRequested; }
+bool SceneObject::IsRemoved(const Component* c) {
+    return c->_destroyRequested;
+}
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;

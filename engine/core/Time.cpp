@@ -20,14 +20,30 @@ float Time::DeltaTime() {
     const Time& t = Current();
     return t._inFixedStep ? t._fixedDeltaTime : t._deltaTime;
 }
-float Time::UnscaledDeltaTime() { return Current()._unscaledDeltaTime; }
-float Time::TimeSinceStart() { return static_cast<float>(Current()._time); }
-float Time::UnscaledTimeSinceStart() { return static_cast<float>(Current()._unscaledTime); }
-int Time::FrameIndex() { return static_cast<int>(Current()._frameCount); }
-float Time::TimeScale() { return Current()._timeScale; }
-float Time::FixedDeltaTime() { return Current()._fixedDeltaTime; }
-int Time::TargetFrameRate() { return Current()._targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { Current()._targetFrameRate = fps; }
+float Time::UnscaledDeltaTime() {
+    return Current()._unscaledDeltaTime;
+}
+float Time::TimeSinceStart() {
+    return static_cast<float>(Current()._time);
+}
+float Time::UnscaledTimeSinceStart() {
+    return static_cast<float>(Current()._unscaledTime);
+}
+int Time::FrameIndex() {
+    return static_cast<int>(Current()._frameCount);
+}
+float Time::TimeScale() {
+    return Current()._timeScale;
+}
+float Time::FixedDeltaTime() {
+    return Current()._fixedDeltaTime;
+}
+int Time::TargetFrameRate() {
+    return Current()._targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    Current()._targetFrameRate = fps;
+}
 
 void Time::SetTimeScale(float scale) {
     Time& t = Current();

@@ -23,16 +23,16 @@ public:
     bool InFixedStep() const { return _inFixedStep; }
 
     // Static facade over the current world.
-    static float DeltaTime();          // scaled frame time (fixed step inside FixedUpdate)
+    static float DeltaTime();  // scaled frame time (fixed step inside FixedUpdate)
     static float UnscaledDeltaTime();
-    static float TimeSinceStart();     // scaled clock, seconds
+    static float TimeSinceStart();  // scaled clock, seconds
     static float UnscaledTimeSinceStart();
-    static int FrameIndex();           // frame counter, 0 for the first frame
+    static int FrameIndex();  // frame counter, 0 for the first frame
     static float TimeScale();
     // Emits `time_scale` {value} to the trace when the value changes.
     static void SetTimeScale(float scale);
     static float FixedDeltaTime();
-    static int TargetFrameRate();      // -1: unlimited
+    static int TargetFrameRate();  // -1: unlimited
     static void SetTargetFrameRate(int fps);
 
 private:

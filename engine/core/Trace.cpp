@@ -39,7 +39,8 @@ void Trace::Emit(int64_t frame, double time, const std::string& event, const Val
 void Trace::Event(const std::string& event, const Value& fields) {
     World* world = World::Current();
     if (!world) return;
-    world->GetTrace().Emit(world->GetTime().FrameCount(), world->GetTime().ScaledTime(), event, fields);
+    world->GetTrace().Emit(world->GetTime().FrameCount(), world->GetTime().ScaledTime(), event,
+                           fields);
 }
 
 }  // namespace engine

@@ -65,7 +65,9 @@ public:
     void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
     // Turns so Forward() points at `target`; does nothing when target is at the position.
     void LookAt(const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
-    void LookAt(const Transform& target, const glm::vec3& up = {0, 1, 0}) { LookAt(target.Position(), up); }
+    void LookAt(const Transform& target, const glm::vec3& up = {0, 1, 0}) {
+        LookAt(target.Position(), up);
+    }
 
     // Hierarchy.
     Transform* Parent() const { return _parent; }

@@ -39,18 +39,27 @@ Value& Value::Set(std::string key, Value v) {
 
 const char* Value::KindName(Kind k) {
     switch (k) {
-        case Kind::Null: return "null";
-        case Kind::Bool: return "a boolean";
-        case Kind::Int: return "an integer";
-        case Kind::Float: return "a number";
-        case Kind::String: return "a string";
-        case Kind::Array: return "an array";
-        case Kind::Object: return "an object";
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return "a boolean";
+        case Kind::Int:
+            return "an integer";
+        case Kind::Float:
+            return "a number";
+        case Kind::String:
+            return "a string";
+        case Kind::Array:
+            return "an array";
+        case Kind::Object:
+            return "an object";
     }
     return "?";
 }
 
-std::string Value::ToJson() const { return detail::ToJson(*this).dump(); }
+std::string Value::ToJson() const {
+    return detail::ToJson(*this).dump();
+}
 
 bool Value::FromJson(std::string_view text, Value& out, std::string& error) {
     detail::Json json = detail::Json::parse(text.begin(), text.end(), nullptr, false);

@@ -31,7 +31,9 @@ public:
     Value(Array a) : _data(std::move(a)) {}
     Value(Object o) : _data(std::move(o)) {}
 
-    static Value MakeObject(std::initializer_list<Member> members) { return Value(Object(members)); }
+    static Value MakeObject(std::initializer_list<Member> members) {
+        return Value(Object(members));
+    }
     static Value MakeArray(std::initializer_list<Value> items) { return Value(Array(items)); }
 
     Kind GetKind() const { return static_cast<Kind>(_data.index()); }

@@ -36,9 +36,13 @@ World::~World() {
     if (g_current == this) g_current = _previous;
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
-void World::SetPrefs(std::unique_ptr<PrefsStore> prefs) { _prefs = std::move(prefs); }
+void World::SetPrefs(std::unique_ptr<PrefsStore> prefs) {
+    _prefs = std::move(prefs);
+}
 
 void World::SetFatalError(ContentError error) {
     if (!_fatalError) _fatalError = std::move(error);
@@ -116,7 +120,9 @@ void World::Destroy(Component& component) {
     _destroyComponents.emplace_back(&component);
 }
 
-void World::DestroyImmediate(SceneObject& object) { DestroyNow(object); }
+void World::DestroyImmediate(SceneObject& object) {
+    DestroyNow(object);
+}
 
 void World::KeepAcrossLoads(SceneObject& object) {
     if (object.GetTransform().Parent()) {
@@ -186,7 +192,8 @@ void World::DestroyComponentNow(Component& component) {
     if (component._awakened) component.OnDestroy();
     if (!ref) return;
     auto& list = owner._components;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const auto& p) { return p.get() == &component; });
     if (it != list.end()) list.erase(it);
 }
 
@@ -211,7 +218,8 @@ SceneObject* World::FindObject(std::string_view nameOrPath) const {
             if (!root->ActiveInHierarchy()) continue;
             if (slash == std::string_view::npos) {
                 if (root->Name() == head) return root;
-                std::function<SceneObject*(SceneObject&)> byName = [&](SceneObject& o) -> SceneObject* {
+                std::function<SceneObject*(SceneObject&)> byName =
+                    [&](SceneObject& o) -> SceneObject* {
                     for (Transform* child : o.GetTransform().Children()) {
                         SceneObject& c = child->GetObject();
                         if (!c.ActiveInHierarchy()) continue;
@@ -233,7 +241,8 @@ SceneObject* World::FindObject(std::string_view nameOrPath) const {
     return search(const_cast<SceneManager&>(*_scenes).PersistentScene());
 }
 
-void World::ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive) const {
+void World::ForEachObject(const std::function<void(SceneObject&)>& visit,
+                          bool includeInactive) const {
     std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
         if (!includeInactive && !o.ActiveInHierarchy()) return;
         visit(o);
@@ -241,7 +250,8 @@ void World::ForEachObject(const std::function<void(SceneObject&)>& visit, bool i
     };
     for (Scene* scene : _scenes->LoadedScenes())
         for (SceneObject* root : scene->RootObjects()) walk(*root);
-    for (SceneObject* root : const_cast<SceneManager&>(*_scenes).PersistentScene().RootObjects()) walk(*root);
+    for (SceneObject* root : const_cast<SceneManager&>(*_scenes).PersistentScene().RootObjects())
+        walk(*root);
 }
 
 // ---- behaviours ----

@@ -62,7 +62,8 @@ public:
     // Objects.
     // Creates an active object, a root of `scene` (default: the active scene), or a child of
     // `parent`. It is woken at once.
-    SceneObject& CreateObject(const std::string& name, Transform* parent = nullptr, Scene* scene = nullptr);
+    SceneObject& CreateObject(const std::string& name, Transform* parent = nullptr,
+                              Scene* scene = nullptr);
     // Destroy at the end of this frame (or after `delay` seconds of scaled time).
     void Destroy(SceneObject& object, float delay = 0);
     void Destroy(Component& component);
@@ -84,7 +85,8 @@ public:
     // Finds an active object by name, or by a path of names from a root ("Canvas/WinScreen").
     SceneObject* FindObject(std::string_view nameOrPath) const;
     // Every object, roots of each loaded scene (persistent scene last) in order, depth first.
-    void ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive = true) const;
+    void ForEachObject(const std::function<void(SceneObject&)>& visit,
+                       bool includeInactive = true) const;
 
     // Parts.
     Time& GetTime() { return _time; }
@@ -156,7 +158,8 @@ private:
     std::unique_ptr<PrefsStore> _prefs;
     std::vector<std::unique_ptr<WorldSystem>> _systems;
     std::vector<std::unique_ptr<SceneObject>> _objects;
-    std::vector<Behaviour*> _behaviours;  // live, started behaviours, in the order they started (or were re-enabled)
+    std::vector<Behaviour*>
+        _behaviours;  // live, started behaviours, in the order they started (or were re-enabled)
     std::vector<Ref<Behaviour>> _pendingStart;
     std::vector<Ref<SceneObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
@@ -169,8 +172,8 @@ private:
 
 }  // namespace engine
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -178,7 +181,8 @@ template <class T>
 void World::Collect(const SceneObject& o, bool includeInactive, std::vector<T*>& out) {
     if (!includeInactive && !o.ActiveInHierarchy()) return;
     for (T* t : o.GetComponents<T>()) out.push_back(t);
-    for (Transform* child : o.GetTransform().Children()) Collect(child->GetObject(), includeInactive, out);
+    for (Transform* child : o.GetTransform().Children())
+        Collect(child->GetObject(), includeInactive, out);
 }
 
 template <class T>

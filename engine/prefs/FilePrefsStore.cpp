@@ -60,7 +60,9 @@ FilePrefsStore::FilePrefsStore(std::string dataDir) : _dir(std::move(dataDir)) {
     Load();
 }
 
-FilePrefsStore::~FilePrefsStore() { FlushIfDirty(); }
+FilePrefsStore::~FilePrefsStore() {
+    FlushIfDirty();
+}
 
 void FilePrefsStore::Load() {
     std::ifstream in(_path, std::ios::binary);
@@ -78,7 +80,8 @@ void FilePrefsStore::Load() {
         } else if (value.is_number_integer()) {
             entries[key] = value.get<int64_t>();
         } else {
-            return SetAside(fmt::format("the value of \"{}\" is neither a string nor an integer", key));
+            return SetAside(
+                fmt::format("the value of \"{}\" is neither a string nor an integer", key));
         }
     }
     _entries = std::move(entries);
@@ -86,20 +89,23 @@ void FilePrefsStore::Load() {
 
 void FilePrefsStore::SetAside(const std::string& reason) {
     std::string target = _path + ".unreadable-" + TimeStamp();
-    for (int n = 1; fs::exists(target); ++n) target = _path + ".unreadable-" + TimeStamp() + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(target); ++n)
+        target = _path + ".unreadable-" + TimeStamp() + "-" + std::to_string(n);
     std::error_code ec;
     fs::rename(_path, target, ec);
     if (ec) {
-        Log::Error(fmt::format("preferences file {} cannot be read ({}) nor moved aside ({}); it is left as it is "
-                               "and will not be overwritten",
-                               _path, reason, ec.message()));
+        Log::Error(fmt::format(
+            "preferences file {} cannot be read ({}) nor moved aside ({}); it is left as it is "
+            "and will not be overwritten",
+            _path, reason, ec.message()));
         // Writing would destroy what could not be read: keep this store in memory only.
         _path.clear();
         return;
     }
     _setAside = target;
-    Log::Error(fmt::format("preferences file {} cannot be read ({}); kept as {}, starting with empty preferences",
-                           _path, reason, target));
+    Log::Error(fmt::format(
+        "preferences file {} cannot be read ({}); kept as {}, starting with empty preferences",
+        _path, reason, target));
 }
 
 void FilePrefsStore::Flush() {
@@ -120,7 +126,8 @@ void FilePrefsStore::Flush() {
     if (fd >= 0) ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temp.c_str(), _path.c_str()) == 0;
     if (!ok) {
-        _writeError = fmt::format("cannot write preferences file {}: {}", _path, std::strerror(errno));
+        _writeError =
+            fmt::format("cannot write preferences file {}: {}", _path, std::strerror(errno));
         Log::Error(_writeError);
         ::unlink(temp.c_str());
         _dirty = true;  // try again at the next flush

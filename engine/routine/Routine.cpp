@@ -16,7 +16,8 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     return std::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::SuspendParent(detail::RoutineEntry* entry, std::coroutine_handle<> parent) noexcept {
+std::coroutine_handle<> Routine::SuspendParent(detail::RoutineEntry* entry,
+                                               std::coroutine_handle<> parent) noexcept {
     promise_type& child = _handle.promise();
     child.entry = entry;
     child.continuation = parent;

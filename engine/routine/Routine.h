@@ -78,7 +78,8 @@ public:
 
 private:
     explicit Routine(Handle h) : _handle(h) {}
-    std::coroutine_handle<> SuspendParent(detail::RoutineEntry* entry, std::coroutine_handle<> parent) noexcept;
+    std::coroutine_handle<> SuspendParent(detail::RoutineEntry* entry,
+                                          std::coroutine_handle<> parent) noexcept;
     void Reset() {
         if (_handle) _handle.destroy();
         _handle = {};

@@ -13,12 +13,22 @@ namespace engine {
 // 0.2000000003 s and would otherwise slip a frame.
 static constexpr double kTimeEpsilon = 1e-6;
 
-RoutineRunner::~RoutineRunner() { StopAll(); }
+RoutineRunner::~RoutineRunner() {
+    StopAll();
+}
 
-int64_t RoutineRunner::FrameCount() const { return _world.GetTime().FrameCount(); }
-int64_t RoutineRunner::NextFrameIndex() const { return FrameCount() + (_world.InFrame() ? 1 : 0); }
-double RoutineRunner::ScaledTime() const { return _world.GetTime().ScaledTime(); }
-double RoutineRunner::UnscaledTime() const { return _world.GetTime().UnscaledTime(); }
+int64_t RoutineRunner::FrameCount() const {
+    return _world.GetTime().FrameCount();
+}
+int64_t RoutineRunner::NextFrameIndex() const {
+    return FrameCount() + (_world.InFrame() ? 1 : 0);
+}
+double RoutineRunner::ScaledTime() const {
+    return _world.GetTime().ScaledTime();
+}
+double RoutineRunner::UnscaledTime() const {
+    return _world.GetTime().UnscaledTime();
+}
 
 RoutineHandle RoutineRunner::Start(Routine routine, Component* host, std::string tag) {
     if (!routine.Valid()) return {};
@@ -83,7 +93,8 @@ void RoutineRunner::StopAllTagged(std::string_view tag) {
 void RoutineRunner::StopAll() {
     for (size_t i = 0; i < _entries.size(); ++i)
         if (!_entries[i]->finished) Finish(*_entries[i]);
-    if (std::none_of(_entries.begin(), _entries.end(), [](const auto& e) { return e->running; })) _entries.clear();
+    if (std::none_of(_entries.begin(), _entries.end(), [](const auto& e) { return e->running; }))
+        _entries.clear();
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle handle) const {
@@ -93,18 +104,24 @@ bool RoutineRunner::IsRunning(RoutineHandle handle) const {
 }
 
 size_t RoutineRunner::Count() const {
-    return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(),
-                                             [](const auto& e) { return !e->finished && !e->stopped; }));
+    return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(), [](const auto& e) {
+        return !e->finished && !e->stopped;
+    }));
 }
 
-bool RoutineRunner::IsDue(const detail::RoutineEntry& e, int64_t frame, double scaled, double unscaled) const {
+bool RoutineRunner::IsDue(const detail::RoutineEntry& e, int64_t frame, double scaled,
+                          double unscaled) const {
     if (frame < e.wakeFrame) return false;
     switch (e.wait) {
         case detail::WaitKind::None:
-        case detail::WaitKind::Frame: return true;
-        case detail::WaitKind::ScaledTime: return scaled + kTimeEpsilon >= e.wakeTime;
-        case detail::WaitKind::UnscaledTime: return unscaled + kTimeEpsilon >= e.wakeTime;
-        case detail::WaitKind::Predicate: return (*e.predicate)();
+        case detail::WaitKind::Frame:
+            return true;
+        case detail::WaitKind::ScaledTime:
+            return scaled + kTimeEpsilon >= e.wakeTime;
+        case detail::WaitKind::UnscaledTime:
+            return unscaled + kTimeEpsilon >= e.wakeTime;
+        case detail::WaitKind::Predicate:
+            return (*e.predicate)();
     }
     return false;
 }

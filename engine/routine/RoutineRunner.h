@@ -69,7 +69,8 @@ public:
 private:
     void Resume(detail::RoutineEntry& entry);
     void Finish(detail::RoutineEntry& entry);
-    bool IsDue(const detail::RoutineEntry& entry, int64_t frame, double scaled, double unscaled) const;
+    bool IsDue(const detail::RoutineEntry& entry, int64_t frame, double scaled,
+               double unscaled) const;
     void Compact();
 
     World& _world;

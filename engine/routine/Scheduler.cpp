@@ -29,9 +29,15 @@ Routine NextFrameAction(std::function<void()> action) {
 RoutineHandle Scheduler::Run(Routine routine, std::string tag) {
     return Runner().Start(std::move(routine), nullptr, std::move(tag));
 }
-void Scheduler::Kill(RoutineHandle handle) { Runner().Stop(handle); }
-void Scheduler::KillAll(std::string_view tag) { Runner().StopAllTagged(tag); }
-bool Scheduler::IsRunning(RoutineHandle handle) { return Runner().IsRunning(handle); }
+void Scheduler::Kill(RoutineHandle handle) {
+    Runner().Stop(handle);
+}
+void Scheduler::KillAll(std::string_view tag) {
+    Runner().StopAllTagged(tag);
+}
+bool Scheduler::IsRunning(RoutineHandle handle) {
+    return Runner().IsRunning(handle);
+}
 
 RoutineHandle Scheduler::After(float seconds, std::function<void()> action, std::string tag) {
     return Run(DelayedAction(seconds, std::move(action)), std::move(tag));

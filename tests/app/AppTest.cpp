@@ -27,8 +27,9 @@ std::string ReadFile(const fs::path& p) {
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("bladeline-app-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("bladeline-app-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -37,7 +38,8 @@ protected:
     // Runs the executable with `args` (shell words) and `env` assignments before it.
     RunResult Start(const std::string& args, const std::string& env = "") {
         const fs::path errFile = dir / "stderr.txt";
-        const std::string cmd = env + " \"" BLADELINE_EXE "\" " + args + " >/dev/null 2>\"" + errFile.string() + "\"";
+        const std::string cmd =
+            env + " \"" BLADELINE_EXE "\" " + args + " >/dev/null 2>\"" + errFile.string() + "\"";
         const int status = std::system(cmd.c_str());
         RunResult run;
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -88,7 +90,8 @@ TEST_F(AppTest, WrongFlagsAreNamedOnOneLineWithUsageAndExitCode2) {
 TEST_F(AppTest, ABrokenSceneStopsTheRunNamingTheFileAndPath) {
     const fs::path content = dir / "content";
     fs::copy(BLADELINE_CONTENT_DIR, content, fs::copy_options::recursive);
-    std::ofstream(content / "scenes" / "boot.json") << R"({"objects": [{"name": "X", "components": [{"type": 7}]}]})";
+    std::ofstream(content / "scenes" / "boot.json")
+        << R"({"objects": [{"name": "X", "components": [{"type": 7}]}]})";
     RunResult run = Start(Headless("--frames 10 --content " + content.string()));
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.err.find("boot.json"), std::string::npos) << run.err;
@@ -96,7 +99,8 @@ TEST_F(AppTest, ABrokenSceneStopsTheRunNamingTheFileAndPath) {
 }
 
 TEST_F(AppTest, WithoutADisplayItRunsAShortDemoAndEnds) {
-    RunResult run = Start("--data-dir " + (dir / "data").string(), "env -u DISPLAY -u WAYLAND_DISPLAY");
+    RunResult run =
+        Start("--data-dir " + (dir / "data").string(), "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("ran 600 frames"), std::string::npos) << run.err;
@@ -108,18 +112,25 @@ TEST_F(AppTest, AHeadlessRunWithoutLimitsStopsAfterSixtySecondsOrAtTheReplaysEnd
     EXPECT_NE(ReadFile(trace).find(R"("frame":3600,)"), std::string::npos);
 
     const fs::path replay = dir / "r.jsonl";
-    std::ofstream(replay) << R"({"frame":5,"invoke":{"component":"Nothing","operation":"Go"}})" "\n";
-    ASSERT_EQ(Start(Headless("--replay " + replay.string() + " --trace " + trace.string())).exitCode, 0);
+    std::ofstream(replay) << R"({"frame":5,"invoke":{"component":"Nothing","operation":"Go"}})"
+                             "\n";
+    ASSERT_EQ(
+        Start(Headless("--replay " + replay.string() + " --trace " + trace.string())).exitCode, 0);
     const std::string t = ReadFile(trace);
     const size_t failed = t.find(R"("event":"invoke_failed")");
     ASSERT_NE(failed, std::string::npos) << t;
-    EXPECT_EQ(t.rfind(R"({"frame":5,)", failed), t.rfind('{', failed)) << "the invoke applies in frame 5";
-    EXPECT_NE(t.find(R"("frame":6,)"), std::string::npos) << "runs to the frame after the replay's last";
+    EXPECT_EQ(t.rfind(R"({"frame":5,)", failed), t.rfind('{', failed))
+        << "the invoke applies in frame 5";
+    EXPECT_NE(t.find(R"("frame":6,)"), std::string::npos)
+        << "runs to the frame after the replay's last";
 }
 
 TEST_F(AppTest, ABadReplayLineIsNamed) {
     const fs::path replay = dir / "r.jsonl";
-    std::ofstream(replay) << R"({"frame":1,"pointer":"down","x":1,"y":2})" "\n" R"({"frame":"x"})" "\n";
+    std::ofstream(replay) << R"({"frame":1,"pointer":"down","x":1,"y":2})"
+                             "\n"
+                             R"({"frame":"x"})"
+                             "\n";
     RunResult run = Start(Headless("--replay " + replay.string()));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("r.jsonl:2: expected \"frame\""), std::string::npos) << run.err;

@@ -18,10 +18,10 @@ namespace {
 std::vector<engine::Value> RunSample(const std::string& name, int frames, const fs::path& dir) {
     const fs::path trace = dir / (name + ".jsonl");
     const std::string samples = std::string(BLADELINE_CONTENT_DIR) + "/samples/";
-    const std::string cmd = "\"" BLADELINE_EXE "\" --headless --data-dir \"" + (dir / "data").string() +
-                            "\" --scene " + samples + name + ".json --replay " + samples + name +
-                            ".replay.jsonl --frames " + std::to_string(frames) + " --trace \"" + trace.string() +
-                            "\" 2>/dev/null";
+    const std::string cmd =
+        "\"" BLADELINE_EXE "\" --headless --data-dir \"" + (dir / "data").string() + "\" --scene " +
+        samples + name + ".json --replay " + samples + name + ".replay.jsonl --frames " +
+        std::to_string(frames) + " --trace \"" + trace.string() + "\" 2>/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::vector<engine::Value> events;
     std::ifstream in(trace);
@@ -37,16 +37,18 @@ std::vector<std::string> Field(const std::vector<engine::Value>& events, const s
                                const std::string& field) {
     std::vector<std::string> out;
     for (const auto& e : events)
-        if (e.Find("event")->AsString() == event) out.push_back(e.Find(field)->IsString() ? e.Find(field)->AsString()
-                                                                                         : e.Find(field)->ToJson());
+        if (e.Find("event")->AsString() == event)
+            out.push_back(e.Find(field)->IsString() ? e.Find(field)->AsString()
+                                                    : e.Find(field)->ToJson());
     return out;
 }
 
 class SampleFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("bladeline-samples-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("bladeline-samples-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -57,8 +59,10 @@ protected:
 TEST_F(SampleFlowTest, TheStateFlowTapsThroughTheStagesCollectsCoinsAndComesBackToTheStart) {
     const auto events = RunSample("game_states", 560, dir);
     EXPECT_EQ(Field(events, "state_started", "state"),
-              (std::vector<std::string>{"StartNewGame", "StageDemoState", "WinState", "EndOfGame", "StartNewGame"}));
-    EXPECT_EQ(Field(events, "analytics", "status"), (std::vector<std::string>{"start", "complete", "start"}));
+              (std::vector<std::string>{"StartNewGame", "StageDemoState", "WinState", "EndOfGame",
+                                        "StartNewGame"}));
+    EXPECT_EQ(Field(events, "analytics", "status"),
+              (std::vector<std::string>{"start", "complete", "start"}));
     // The hold between frames 110 and 170 adds a coin for each frame of the hold after its
     // first 0.2 s: 47. The last saved document has them.
     std::string lastDocument;
@@ -70,10 +74,13 @@ TEST_F(SampleFlowTest, TheStateFlowTapsThroughTheStagesCollectsCoinsAndComesBack
 
 TEST_F(SampleFlowTest, TheCameraGlidesOntoEachWaypointAndAWrongIndexIsReported) {
     const auto events = RunSample("camera_waypoints", 340, dir);
-    EXPECT_EQ(Field(events, "camera_waypoint", "position"), (std::vector<std::string>{"0", "1", "2"}));
-    EXPECT_EQ(Field(events, "camera_arrived", "waypoint"), (std::vector<std::string>{"Overview", "LeftSide", "Close"}));
+    EXPECT_EQ(Field(events, "camera_waypoint", "position"),
+              (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(Field(events, "camera_arrived", "waypoint"),
+              (std::vector<std::string>{"Overview", "LeftSide", "Close"}));
     bool reported = false;
-    for (const auto& text : Field(events, "log", "text")) reported |= text.find("no camera position 7") != std::string::npos;
+    for (const auto& text : Field(events, "log", "text"))
+        reported |= text.find("no camera position 7") != std::string::npos;
     EXPECT_TRUE(reported);
 }
 

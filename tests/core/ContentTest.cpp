@@ -82,8 +82,8 @@ TEST(ContentTest, BadContentNamesFileAndPathAndCreatesNothing) {
     } cases[] = {
         {R"({"objects": [{"components": [{"type": "Nope"}]}]})", "/objects/0/components/0/type",
          "registered component type"},
-        {R"({"objects": [{"components": [{"type": "Probe", "lable": "x"}]}]})", "/objects/0/components/0/lable",
-         "no field \"lable\""},
+        {R"({"objects": [{"components": [{"type": "Probe", "lable": "x"}]}]})",
+         "/objects/0/components/0/lable", "no field \"lable\""},
         {R"({"objects": [{"components": [{"type": "Everything", "count": "seven"}]}]})",
          "/objects/0/components/0/count", "an integer"},
         {R"({"objects": [{"components": [{"type": "Everything", "v3": [1, 2]}]}]})",
@@ -135,13 +135,15 @@ TEST(ContentTest, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
         << "the copy is woken before Instantiate returns, with its fields already set";
     auto* copied = copy->GetComponent<Everything>();
     ASSERT_NE(copied, nullptr);
-    EXPECT_EQ(copied->probe.Get(), copy->GetTransform().GetChild(0).GetObject().GetComponent<Probe>());
+    EXPECT_EQ(copied->probe.Get(),
+              copy->GetTransform().GetChild(0).GetObject().GetComponent<Probe>());
     EXPECT_NE(copied->probe.Get(), e->probe.Get());
     EXPECT_EQ(copied->probe->label, "inner");
     EXPECT_EQ(copied->target.Get(), &outside);
     EXPECT_EQ(copy->GetTransform().Position(), glm::vec3(4, 0, 0));
 
-    SceneObject* placed = engine::Instantiate(original, {0, 1, 0}, glm::quat(1, 0, 0, 0), &outside.GetTransform());
+    SceneObject* placed =
+        engine::Instantiate(original, {0, 1, 0}, glm::quat(1, 0, 0, 0), &outside.GetTransform());
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->GetTransform().Parent(), &outside.GetTransform());
     EXPECT_EQ(placed->GetTransform().Position(), glm::vec3(0, 1, 0));
@@ -156,14 +158,17 @@ TEST(ContentTest, InvokeCallsTheFirstLiveComponentOrReportsWhyNot) {
         EXPECT_TRUE(engine::Value::FromJson(json, v, error)) << error;
         return v;
     };
-    EXPECT_TRUE(engine::InvokeFromValue(tw.World(), spec(R"({"component": "Everything", "operation": "SetCount", "args": [42]})")));
+    EXPECT_TRUE(engine::InvokeFromValue(
+        tw.World(), spec(R"({"component": "Everything", "operation": "SetCount", "args": [42]})")));
     EXPECT_EQ(tw.World().FindFirst<Everything>()->count, 42);
-    EXPECT_TRUE(engine::InvokeFromValue(tw.World(),
-                                        spec(R"({"component": "Everything", "operation": "SetText", "args": ["yo"], "object": "Hub"})")));
+    EXPECT_TRUE(engine::InvokeFromValue(
+        tw.World(),
+        spec(
+            R"({"component": "Everything", "operation": "SetText", "args": ["yo"], "object": "Hub"})")));
     EXPECT_EQ(tw.World().FindFirst<Everything>()->text, "yo");
 
     const char* failing[] = {
-        R"({"component": "Probe", "operation": "Bump"})",                 // the only Probe is disabled
+        R"({"component": "Probe", "operation": "Bump"})",  // the only Probe is disabled
         R"({"component": "Nope", "operation": "Bump"})",
         R"({"component": "Everything", "operation": "Nope"})",
         R"({"component": "Everything", "operation": "SetCount", "args": ["x"]})",

@@ -24,7 +24,7 @@ TEST(EventTest, ARaiseCallsTheListenersItHadWhenItBegan) {
     engine::EventToken second;
     e.Subscribe([&] {
         calls.push_back("first");
-        e.Unsubscribe(second);  // still called by this raise
+        e.Unsubscribe(second);                          // still called by this raise
         e.Subscribe([&] { calls.push_back("late"); });  // first called by the next raise
     });
     second = e.Subscribe([&] { calls.push_back("second"); });

@@ -88,8 +88,9 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameAndEmptiesHandles) {
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(probeRef);
     // The frame still ran for both, then the subtree was disabled and destroyed, parent first.
-    EXPECT_EQ(Take(), (Calls{"p:FixedUpdate", "c:FixedUpdate", "p:Update", "c:Update", "p:LateUpdate",
-                             "c:LateUpdate", "p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}));
+    EXPECT_EQ(Take(),
+              (Calls{"p:FixedUpdate", "c:FixedUpdate", "p:Update", "c:Update", "p:LateUpdate",
+                     "c:LateUpdate", "p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, HandleOfAReusedSlotStaysEmpty) {
@@ -110,7 +111,8 @@ TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
     tw.World().Destroy(*p);
     EXPECT_EQ(o.GetComponent<Probe>(), nullptr) << "hidden from lookups at once";
     tw.Step();
-    EXPECT_EQ(TakeFrameCalls(), (Calls{"probe:Update", "probe:LateUpdate", "probe:OnDisable", "probe:OnDestroy"}))
+    EXPECT_EQ(TakeFrameCalls(),
+              (Calls{"probe:Update", "probe:LateUpdate", "probe:OnDisable", "probe:OnDestroy"}))
         << "it still runs this frame";
     EXPECT_EQ(o.Components().size(), 1u);  // the transform
 }
@@ -126,7 +128,8 @@ TEST_F(LifecycleTest, BehaviourCreatedDuringUpdateStartsNextFrame) {
     };
     tw.Create("Spawner").AddComponent<Spawner>();
     tw.Step();
-    EXPECT_EQ(Take(), (Calls{"probe:Awake", "probe:OnEnable"})) << "no Update or LateUpdate before Start";
+    EXPECT_EQ(Take(), (Calls{"probe:Awake", "probe:OnEnable"}))
+        << "no Update or LateUpdate before Start";
     tw.Step();
     EXPECT_EQ(TakeFrameCalls(), (Calls{"s:Start", "s:Update", "s:LateUpdate"}));
 }

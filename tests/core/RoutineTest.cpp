@@ -38,9 +38,9 @@ TEST(RoutineTest, WaitSecondsResumesOnTheFirstFrameAtOrPastTheTime) {
         float seconds;
         int framesUntilDone;  // frames after the one that passed NextFrame
     } cases[] = {
-        {0.1, 0.25f, 3},   // 0.1, 0.2, 0.3
-        {0.1, 0.2f, 2},    // exactly on a frame boundary
-        {0.1, 0.0f, 1},    // a zero wait still lasts until the next frame
+        {0.1, 0.25f, 3},  // 0.1, 0.2, 0.3
+        {0.1, 0.2f, 2},   // exactly on a frame boundary
+        {0.1, 0.0f, 1},   // a zero wait still lasts until the next frame
         {1.0 / 60, 1.0f, 60},
     };
     for (const auto& c : cases) {
@@ -91,8 +91,8 @@ TEST(RoutineTest, AwaitingARoutineRunsItAndContinuesWhenItEnds) {
     auto handle = Scheduler::Run(Parent(log));
     EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start"}));
     tw.Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start", "child end", "parent after child",
-                                             "child start"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start", "child end",
+                                             "parent after child", "child start"}));
     tw.Step();
     EXPECT_EQ(log.back(), "parent end");
     EXPECT_FALSE(Scheduler::IsRunning(handle));
@@ -213,12 +213,18 @@ void* operator new(size_t size, const std::nothrow_t&) noexcept {
     ++g_allocations;
     return std::malloc(size ? size : 1);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
-Routine LongWait() { co_await WaitSeconds(1000.0f); }
+Routine LongWait() {
+    co_await WaitSeconds(1000.0f);
+}
 
 TEST(RoutineTest, WaitingRoutinesAllocateNothingPerFrame) {
     TestWorld tw;

@@ -29,23 +29,29 @@ namespace {
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("bladeline-scenes-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("bladeline-scenes-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "scenes");
         fs::create_directories(root / "templates");
         Write("scenes/index.json", R"({"scenes": ["boot.json", "one.json", "two.json"]})");
         Write("scenes/boot.json", R"({"objects": [{"name": "Boot"}]})");
-        Write("scenes/one.json",
-              R"({"objects": [{"name": "One", "components": [{"type": "Probe", "label": "one"}]}]})");
-        Write("scenes/two.json", R"({"objects": [{"name": "Two", "components": [{"type": "CountsProbesAtAwake"},
+        Write(
+            "scenes/one.json",
+            R"({"objects": [{"name": "One", "components": [{"type": "Probe", "label": "one"}]}]})");
+        Write("scenes/two.json",
+              R"({"objects": [{"name": "Two", "components": [{"type": "CountsProbesAtAwake"},
               {"type": "Probe", "label": "two"}]}]})");
-        Write("templates/arrow.json", R"({"objects": [{"id": 1, "name": "Arrow", "children": [{"id": 2, "name": "Tip"}],
+        Write("templates/arrow.json",
+              R"({"objects": [{"id": 1, "name": "Arrow", "children": [{"id": 2, "name": "Tip"}],
               "components": [{"type": "Everything", "target": 2}]}]})");
         CountsProbesAtAwake::seen.clear();
     }
     void TearDown() override { fs::remove_all(root); }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(root / rel) << text;
+    }
     fs::path root;
 };
 
@@ -64,12 +70,15 @@ TEST_F(SceneTest, QueuedRequestsRunInOrderSoAnUnloadPrecedesTheNextLoad) {
     tw.Step();
     EXPECT_EQ(scenes.GetSceneByBuildIndex(1), nullptr);
     ASSERT_NE(scenes.GetSceneByBuildIndex(2), nullptr);
-    EXPECT_EQ(CountsProbesAtAwake::seen, std::vector<size_t>{1}) << "scene one's probe was gone before two loaded";
+    EXPECT_EQ(CountsProbesAtAwake::seen, std::vector<size_t>{1})
+        << "scene one's probe was gone before two loaded";
 
     std::vector<std::string> order;
     for (const auto& e : tw.Events())
-        if (const auto* index = e.Find("index")) order.push_back(e.Find("event")->AsString() + std::to_string(index->AsInt()));
-    EXPECT_EQ(order, (std::vector<std::string>{"scene_loaded0", "scene_loaded1", "scene_unloaded1", "scene_loaded2"}));
+        if (const auto* index = e.Find("index"))
+            order.push_back(e.Find("event")->AsString() + std::to_string(index->AsInt()));
+    EXPECT_EQ(order, (std::vector<std::string>{"scene_loaded0", "scene_loaded1", "scene_unloaded1",
+                                               "scene_loaded2"}));
 }
 
 TEST_F(SceneTest, LoadedObjectsStartBeforeTheirFirstUpdate) {
@@ -126,7 +135,8 @@ TEST_F(SceneTest, TemplatesAreCopiedWithTheirOwnReferences) {
 }
 
 TEST_F(SceneTest, SceneFilesCanPlaceTemplates) {
-    Write("scenes/one.json", R"({"objects": [{"id": 1, "template": "arrow", "name": "Shot", "position": [0, 2, 0]},
+    Write("scenes/one.json",
+          R"({"objects": [{"id": 1, "template": "arrow", "name": "Shot", "position": [0, 2, 0]},
         {"id": 2, "components": [{"type": "Everything", "target": 1}]}]})");
     TestWorld tw(root.string());
     auto& scenes = tw.World().Scenes();

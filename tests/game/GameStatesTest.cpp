@@ -74,7 +74,8 @@ TEST_F(GameStatesTest, StartWaitsForATapThenTheStageDemoMarksStages) {
     Tap();  // the first tap of the demo ends stage 1 and holds the input back
     EXPECT_EQ(Sprites(), (std::vector<std::string>{"done.png", "now.png", "off.png"}));
     EXPECT_FALSE(input->Interactable());
-    EXPECT_EQ(State::CurrentText(), "StageDemoState") << "further taps no longer reach StartNewGame";
+    EXPECT_EQ(State::CurrentText(), "StageDemoState")
+        << "further taps no longer reach StartNewGame";
 }
 
 TEST_F(GameStatesTest, EveryHoldNotificationAddsOneCoinAndEndingRemovesTheHandlers) {

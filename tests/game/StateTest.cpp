@@ -64,8 +64,8 @@ TEST_F(StateTest, StartEndsTheCurrentTestStateBeforeCreatingTheNext) {
     EXPECT_EQ(g_calls, (Calls{"new TestStateA", "TestStateA.OnStart"}));
     g_calls.clear();
     State::Start<TestStateB>(StateParams{{"value", 7}});
-    EXPECT_EQ(g_calls, (Calls{"TestStateA.OnEnd", "new TestStateB",
-                              "TestStateB.SetParametrs", "TestStateB.OnStart"}));
+    EXPECT_EQ(g_calls, (Calls{"TestStateA.OnEnd", "new TestStateB", "TestStateB.SetParametrs",
+                              "TestStateB.OnStart"}));
     EXPECT_EQ(std::static_pointer_cast<Recording>(State::CurState)->value, 7);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(State::CurrentText(), "TestStateB");
@@ -82,8 +82,7 @@ TEST_F(StateTest, PauseParksAndResumeRestoresWithoutEndingTheTopState) {
     g_calls.clear();
     State::Pause<TestStateB>();
     EXPECT_TRUE(State::IsPause());
-    EXPECT_EQ(g_calls, (Calls{"TestStateA.OnPause", "new TestStateB",
-                              "TestStateB.OnStart"}));
+    EXPECT_EQ(g_calls, (Calls{"TestStateA.OnPause", "new TestStateB", "TestStateB.OnStart"}));
     EXPECT_EQ(changes, 2);
     g_calls.clear();
     State::Resume();
@@ -120,7 +119,8 @@ TEST_F(StateTest, LocalStateCallsOptionalInterfacesOnlyWhenImplemented) {
     machine.Start<TestFull>();
     machine.Pause<TestPlain>();
     machine.Resume();
-    EXPECT_EQ(g_calls, (Calls{"TestPlain.OnEnd", "TestFull.OnStart", "TestFull.OnPause", "TestPlain.OnStart", "TestFull.OnResume"}));
+    EXPECT_EQ(g_calls, (Calls{"TestPlain.OnEnd", "TestFull.OnStart", "TestFull.OnPause",
+                              "TestPlain.OnStart", "TestFull.OnResume"}));
     EXPECT_EQ(machine.ToString(), "TestFull");
 }
 

@@ -18,15 +18,19 @@ TestWorld::TestWorld(const std::string& contentRoot) {
     if (!contentRoot.empty()) _world.Scenes().SetContentRoot(contentRoot);
 }
 
-TestWorld::~TestWorld() { _world.Shutdown(); }
+TestWorld::~TestWorld() {
+    _world.Shutdown();
+}
 
 void TestWorld::Step(int frames, const std::vector<engine::InputEvent>& events) {
-    for (int i = 0; i < frames; ++i) _world.RunFrame(_dt, i == 0 ? events : std::vector<engine::InputEvent>{});
+    for (int i = 0; i < frames; ++i)
+        _world.RunFrame(_dt, i == 0 ? events : std::vector<engine::InputEvent>{});
 }
 
 std::string TestWorld::LoadSceneTextError(const std::string& json, const std::string& label) {
     engine::SceneDesc desc;
-    const std::string templates = (std::filesystem::path(_world.Scenes().ContentRoot()) / "templates").string();
+    const std::string templates =
+        (std::filesystem::path(_world.Scenes().ContentRoot()) / "templates").string();
     if (auto e = engine::SceneFile::Parse(json, label, desc, templates)) return e->ToString();
     engine::Scene& scene = _world.Scenes().CreateEmptyScene(label);
     if (auto e = engine::SceneBuilder::Build(_world, desc, &scene, nullptr)) return e->ToString();
@@ -35,7 +39,8 @@ std::string TestWorld::LoadSceneTextError(const std::string& json, const std::st
 
 engine::Scene* TestWorld::LoadSceneText(const std::string& json, const std::string& label) {
     engine::SceneDesc desc;
-    const std::string templates = (std::filesystem::path(_world.Scenes().ContentRoot()) / "templates").string();
+    const std::string templates =
+        (std::filesystem::path(_world.Scenes().ContentRoot()) / "templates").string();
     if (auto e = engine::SceneFile::Parse(json, label, desc, templates)) {
         ADD_FAILURE() << e->ToString();
         return nullptr;
@@ -57,7 +62,8 @@ std::vector<engine::Value> TestWorld::Events(const std::string& name) const {
         std::string error;
         if (!engine::Value::FromJson(line, v, error)) continue;
         const engine::Value* event = v.Find("event");
-        if (name.empty() || (event && event->IsString() && event->AsString() == name)) out.push_back(v);
+        if (name.empty() || (event && event->IsString() && event->AsString() == name))
+            out.push_back(v);
     }
     return out;
 }

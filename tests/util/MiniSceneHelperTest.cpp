@@ -56,9 +56,11 @@ TEST_F(MiniSceneHelperTest, ATimedMoveGlidesOverItsTimeAndStopsWithTheObject) {
     int called = 0;
     const glm::vec3 start = cam->Position();
     helper->SetCamera(1, 0.5f, [&] { ++called; });
-    EXPECT_NEAR(glm::distance(cam->Position(), start), 0.0f, 1e-4f) << "the first frame shows the start pose";
+    EXPECT_NEAR(glm::distance(cam->Position(), start), 0.0f, 1e-4f)
+        << "the first frame shows the start pose";
     tw.Step(15);  // a quarter second: about half way
-    const float halfWay = glm::distance(cam->Position(), glm::vec3(0, 0, 10)) / glm::distance(start, glm::vec3(0, 0, 10));
+    const float halfWay = glm::distance(cam->Position(), glm::vec3(0, 0, 10)) /
+                          glm::distance(start, glm::vec3(0, 0, 10));
     EXPECT_NEAR(halfWay, 0.5f, 0.05f);
     EXPECT_EQ(called, 0);
     tw.Step(16);

@@ -4,11 +4,16 @@ namespace engine::detail {
 
 Json ToJson(const Value& v) {
     switch (v.GetKind()) {
-        case Value::Kind::Null: return nullptr;
-        case Value::Kind::Bool: return v.AsBool();
-        case Value::Kind::Int: return v.AsInt();
-        case Value::Kind::Float: return v.AsDouble();
-        case Value::Kind::String: return v.AsString();
+        case Value::Kind::Null:
+            return nullptr;
+        case Value::Kind::Bool:
+            return v.AsBool();
+        case Value::Kind::Int:
+            return v.AsInt();
+        case Value::Kind::Float:
+            return v.AsDouble();
+        case Value::Kind::String:
+            return v.AsString();
         case Value::Kind::Array: {
             Json arr = Json::array();
             for (const auto& item : v.AsArray()) arr.push_back(ToJson(item));
@@ -25,12 +30,18 @@ Json ToJson(const Value& v) {
 
 Value FromJson(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return Value();
-        case Json::value_t::boolean: return Value(j.get<bool>());
-        case Json::value_t::number_integer: return Value(j.get<int64_t>());
-        case Json::value_t::number_unsigned: return Value(static_cast<int64_t>(j.get<uint64_t>()));
-        case Json::value_t::number_float: return Value(j.get<double>());
-        case Json::value_t::string: return Value(j.get<std::string>());
+        case Json::value_t::null:
+            return Value();
+        case Json::value_t::boolean:
+            return Value(j.get<bool>());
+        case Json::value_t::number_integer:
+            return Value(j.get<int64_t>());
+        case Json::value_t::number_unsigned:
+            return Value(static_cast<int64_t>(j.get<uint64_t>()));
+        case Json::value_t::number_float:
+            return Value(j.get<double>());
+        case Json::value_t::string:
+            return Value(j.get<std::string>());
         case Json::value_t::array: {
             Value::Array arr;
             arr.reserve(j.size());
@@ -43,7 +54,8 @@ Value FromJson(const Json& j) {
             for (const auto& [key, item] : j.items()) obj.emplace_back(key, FromJson(item));
             return Value(std::move(obj));
         }
-        default: return Value();
+        default:
+            return Value();
     }
 }
 
