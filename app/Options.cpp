@@ -57,6 +57,10 @@ std::string Usage() {
            "  --content DIR          where the content is\n"
            "  --scene FILE           run this scene file instead of the boot scene\n"
            "  --ads test|off         the desktop test ad network, or no ads at all (default test)\n"
+           "  --gles                 draw with OpenGL ES 3 instead of OpenGL 3.3 core\n"
+           "  --fullscreen           start the window in full screen\n"
+           "  --no-vsync             no vertical sync (the frame cap still holds)\n"
+           "  --fps-cap N            frame cap when the game sets no frame rate (default 60)\n"
            "  --verbose              echo the debug log to stderr\n"
            "  --help                 show this text\n";
 }
@@ -143,6 +147,14 @@ ParseResult ParseOptions(int argc, char** argv) {
              o.contentDir = v;
              return "";
          }},
+        {"--fps-cap",
+         [&](const std::string& v) -> std::string {
+             long n;
+             if (!ParseLong(v, n) || n < 1 || n > 1000)
+                 return "--fps-cap takes frames per second from 1 to 1000";
+             o.fpsCap = static_cast<int>(n);
+             return "";
+         }},
         {"--ads",
          [&](const std::string& v) -> std::string {
              if (v != "test" && v != "off") return "--ads takes test or off";
@@ -165,9 +177,13 @@ ParseResult ParseOptions(int argc, char** argv) {
             arg = arg.substr(0, eq);
             hasInlineValue = true;
         }
-        if (arg == "--headless" || arg == "--verbose" || arg == "--help" || arg == "-h") {
+        if (arg == "--headless" || arg == "--verbose" || arg == "--help" || arg == "-h" ||
+            arg == "--gles" || arg == "--fullscreen" || arg == "--no-vsync") {
             if (hasInlineValue) return fail(arg + " takes no value");
             if (arg == "--headless") o.headless = true;
+            if (arg == "--gles") o.gles = true;
+            if (arg == "--fullscreen") o.fullscreen = true;
+            if (arg == "--no-vsync") o.noVsync = true;
             if (arg == "--verbose") o.verbose = true;
             if (arg == "--help" || arg == "-h") o.help = true;
             continue;

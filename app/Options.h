@@ -21,7 +21,11 @@ struct Options {
     long screenshotAt = -1;  // frame; -1: the last frame of the run
     std::string contentDir;  // resolved default when not given
     std::string scenePath;
-    std::string ads = "test";  // "test": the desktop test ad network; "off": nothing ever loads
+    std::string ads = "test";   // "test": the desktop test ad network; "off": nothing ever loads
+    bool gles = false;          // draw with OpenGL ES 3 (also BLADELINE_GLES=1)
+    bool fullscreen = false;    // start in full screen (also BLADELINE_FULLSCREEN=1)
+    bool noVsync = false;       // no vertical sync (also BLADELINE_VSYNC=0)
+    std::optional<int> fpsCap;  // frame cap without a target frame rate (also BLADELINE_FPS_CAP)
     bool verbose = false;
     bool help = false;
 };

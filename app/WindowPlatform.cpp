@@ -65,15 +65,17 @@ bool WindowPlatform::Start(engine::World& world, const Options& options, bool wi
     _windowed = windowed;
     _render = world.GetSystem<engine::RenderSystem>();
     _input = world.GetSystem<engine::InputSystem>();
-    _fpsCap = EnvInt("BLADELINE_FPS_CAP", kDefaultFpsCap);
+    _fpsCap = options.fpsCap ? *options.fpsCap : EnvInt("BLADELINE_FPS_CAP", kDefaultFpsCap);
 
     const bool wantsScreenshot = !options.screenshotPath.empty();
     if (_render && (windowed || wantsScreenshot)) {
         engine::WindowSettings settings;
         settings.offscreen = !windowed;
-        settings.gles = EnvFlag("BLADELINE_GLES", false);
-        settings.vsync = windowed && EnvFlag("BLADELINE_VSYNC", true);
-        settings.fullscreen = windowed && EnvFlag("BLADELINE_FULLSCREEN", false);
+        // A flag wins over the environment setting of the same name.
+        settings.gles = options.gles || EnvFlag("BLADELINE_GLES", false);
+        settings.vsync = windowed && !options.noVsync && EnvFlag("BLADELINE_VSYNC", true);
+        settings.fullscreen =
+            windowed && (options.fullscreen || EnvFlag("BLADELINE_FULLSCREEN", false));
         settings.width = engine::Screen::kDefaultWidth;
         settings.height = engine::Screen::kDefaultHeight;
         auto window = engine::Window::Open(settings, error);

@@ -8,6 +8,7 @@
 //   BLADELINE_VSYNC=0       no vertical sync (the frame cap still holds)
 //   BLADELINE_FULLSCREEN=1  start in desktop fullscreen
 //   BLADELINE_FPS_CAP=N     frame cap when the game sets no target frame rate (default 60)
+// The flags --gles, --no-vsync, --fullscreen and --fps-cap N do the same and win over these.
 
 #include <string>
 

@@ -76,6 +76,8 @@ TEST_F(AppTest, WrongFlagsAreNamedOnOneLineWithUsageAndExitCode2) {
         {"--screenshot-at 5", "--screenshot-at needs --screenshot"},
         {"--headless=yes", "--headless takes no value"},
         {"--ads maybe", "--ads takes test or off"},
+        {"--fps-cap 0", "--fps-cap takes"},
+        {"--gles=1", "--gles takes no value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c[0]);
