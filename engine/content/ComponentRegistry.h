@@ -174,16 +174,9 @@ private:
     static void InvokeTyped(T& target, const Call& call,
                             [[maybe_unused]] std::span<const Value> args,
                             std::index_sequence<I...>) {
-        struct NoRefs : RefResolver {
-            SceneObject* ObjectFor(const Value&) const override { return nullptr; }
-            Component* ComponentFor(const Value&, const std::string&) const override {
-                return nullptr;
-            }
-            bool Knows(const Value&) const override { return false; }
-        } noRefs;
+        [[maybe_unused]] const NoRefResolver noRefs;
         std::tuple<A...> values;
         ((FieldCodec<A>::Read(std::get<I>(values), args[I], noRefs)), ...);
-        (void)noRefs;
         call(target, std::get<I>(values)...);
     }
 

@@ -1,5 +1,6 @@
 #include "engine/content/FieldCodec.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace engine {
@@ -40,6 +41,23 @@ Color ReadColorValue(const Value& v) {
 }
 
 namespace detail {
+
+std::string HandleId(const SceneObject& object) {
+    return "#handle:" + std::to_string(object.HandleIndex()) + ":" +
+           std::to_string(object.HandleGeneration());
+}
+
+bool IsHandleId(const Value& id) {
+    return id.IsString() && id.AsString().rfind("#handle:", 0) == 0;
+}
+
+SceneObject* ObjectForHandleId(const Value& id) {
+    if (!IsHandleId(id)) return nullptr;
+    unsigned index = 0, generation = 0;
+    if (std::sscanf(id.AsString().c_str(), "#handle:%u:%u", &index, &generation) != 2)
+        return nullptr;
+    return Ref<SceneObject>::FromRaw(index, generation).Get();
+}
 
 std::string CheckRefShape(const Value& v) {
     if (v.IsNull() || v.IsInt() || v.IsString()) return "";

@@ -50,6 +50,29 @@ public:
     virtual Value IdFor(const SceneObject& object) const = 0;
 };
 
+// A resolver that knows no ids: for values that hold no references (operation arguments,
+// plain fields read outside a file).
+class NoRefResolver final : public RefResolver {
+public:
+    SceneObject* ObjectFor(const Value&) const override { return nullptr; }
+    Component* ComponentFor(const Value&, const std::string&) const override { return nullptr; }
+    bool Knows(const Value&) const override { return false; }
+};
+
+// A writer that gives no ids: for values written outside a file (event arguments).
+class NoIdWriter final : public RefWriter {
+public:
+    Value IdFor(const SceneObject&) const override { return nullptr; }
+};
+
+// Copies of live objects name objects outside the copy by handle: "#handle:INDEX:GENERATION".
+namespace detail {
+std::string HandleId(const SceneObject& object);
+bool IsHandleId(const Value& id);
+// The live object a handle id names, nullptr when it is gone or the id is no handle id.
+SceneObject* ObjectForHandleId(const Value& id);
+}  // namespace detail
+
 // Enum names, specialised by the type that declares the enum:
 //   template <> struct engine::EnumNames<MyEnum> { static constexpr const char* names[] = {"A",
 //   "B"}; };

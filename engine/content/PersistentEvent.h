@@ -55,9 +55,7 @@ public:
 private:
     template <class A>
     static Value ArgToValue(const A& arg) {
-        struct NoIds : RefWriter {
-            Value IdFor(const SceneObject&) const override { return nullptr; }
-        } noIds;
+        const NoIdWriter noIds;
         return FieldCodec<std::decay_t<A>>::Write(arg, noIds);
     }
     std::vector<PersistentCall> _calls;

@@ -19,8 +19,7 @@ public:
     std::map<std::string, SceneObject*> objects;
 
     SceneObject* ObjectFor(const Value& id) const override {
-        if (id.IsString() && id.AsString().rfind("#handle:", 0) == 0)
-            return ExternalObject(id.AsString());
+        if (detail::IsHandleId(id)) return detail::ObjectForHandleId(id);
         auto it = objects.find(id.ToJson());
         return it == objects.end() ? nullptr : it->second;
     }
@@ -35,14 +34,6 @@ public:
         return nullptr;
     }
     bool Knows(const Value& id) const override { return ObjectFor(id) != nullptr; }
-
-private:
-    // Copies of live objects keep their references to objects outside the copy as handles.
-    static SceneObject* ExternalObject(const std::string& s) {
-        unsigned index = 0, generation = 0;
-        if (std::sscanf(s.c_str(), "#handle:%u:%u", &index, &generation) != 2) return nullptr;
-        return Ref<SceneObject>::FromRaw(index, generation).Get();
-    }
 };
 
 struct PendingFields {

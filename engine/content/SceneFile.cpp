@@ -27,13 +27,6 @@ std::string EscapePointer(const std::string& key) {
     return out;
 }
 
-// Copies of live objects name objects outside the copy by handle ("#handle:INDEX:GENERATION").
-bool HandleIsLive(const std::string& s) {
-    unsigned index = 0, generation = 0;
-    if (std::sscanf(s.c_str(), "#handle:%u:%u", &index, &generation) != 2) return false;
-    return Ref<SceneObject>::FromRaw(index, generation).Get() != nullptr;
-}
-
 struct TemplateCache {
     std::map<std::string, std::shared_ptr<const SceneDesc>> byPath;
     std::set<std::string> loading;  // to refuse templates that contain themselves
@@ -70,14 +63,7 @@ private:
     std::optional<ContentError> ReadTyped(const Value& v, const std::string& path, T& out) {
         std::string e = FieldCodec<T>::Check(v);
         if (!e.empty()) return Error(path, e);
-        struct NoRefs : RefResolver {
-            SceneObject* ObjectFor(const Value&) const override { return nullptr; }
-            Component* ComponentFor(const Value&, const std::string&) const override {
-                return nullptr;
-            }
-            bool Knows(const Value&) const override { return false; }
-        } none;
-        FieldCodec<T>::Read(out, v, none);
+        FieldCodec<T>::Read(out, v, NoRefResolver());
         return std::nullopt;
     }
 
@@ -253,8 +239,7 @@ private:
                 return nullptr;
             }
             bool Knows(const Value& id) const override {
-                if (id.IsString() && id.AsString().rfind("#handle:", 0) == 0)
-                    return HandleIsLive(id.AsString());
+                if (detail::IsHandleId(id)) return detail::ObjectForHandleId(id) != nullptr;
                 return ids->count(id.ToJson()) != 0;
             }
         } known;

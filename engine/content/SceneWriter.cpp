@@ -22,8 +22,7 @@ public:
     Value IdFor(const SceneObject& object) const override {
         auto it = ids.find(&object);
         if (it != ids.end()) return it->second;
-        if (keepExternal)
-            return fmt::format("#handle:{}:{}", object.HandleIndex(), object.HandleGeneration());
+        if (keepExternal) return detail::HandleId(object);
         return nullptr;
     }
 };

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/routine/RoutineRunner.h"
+#include "engine/routine/Scheduler.h"
 
 namespace engine {
 
@@ -40,17 +41,11 @@ void Behaviour::StopAllRoutines() {
 }
 
 RoutineHandle Behaviour::After(float seconds, std::function<void()> action) {
-    return StartRoutine([](float s, std::function<void()> a) -> Routine {
-        co_await WaitSeconds(s);
-        a();
-    }(seconds, std::move(action)));
+    return StartRoutine(DelayedAction(seconds, std::move(action)));
 }
 
 RoutineHandle Behaviour::AfterNextFrame(std::function<void()> action) {
-    return StartRoutine([](std::function<void()> a) -> Routine {
-        co_await NextFrame();
-        a();
-    }(std::move(action)));
+    return StartRoutine(NextFrameAction(std::move(action)));
 }
 
 }  // namespace engine

@@ -78,6 +78,9 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same, appended to `out`.
+    template <class T>
+    void AppendComponentsInChildren(bool includeInactive, std::vector<T*>& out) const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
@@ -99,7 +102,6 @@ private:
     SceneObject& ChildObject(int index) const;
     void SetSceneRecursive(Scene* scene);
     void WakeComponent(Component& c);
-    bool _dying = false;
 
     World* _world;
     Scene* _scene = nullptr;
@@ -137,11 +139,17 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !ActiveInHierarchy()) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
-    for (int i = 0; i < ChildObjectCount(); ++i)
-        for (T* t : ChildObject(i).GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    AppendComponentsInChildren(includeInactive, out);
     return out;
+}
+
+template <class T>
+void SceneObject::AppendComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+    if (!includeInactive && !ActiveInHierarchy()) return;
+    for (const auto& c : _components)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !IsRemoved(c.get())) out.push_back(t);
+    for (int i = 0; i < ChildObjectCount(); ++i)
+        ChildObject(i).AppendComponentsInChildren(includeInactive, out);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/routine/RoutineRunner.h"
+#include "engine/routine/Scheduler.h"
 
 namespace engine {
 namespace {
@@ -96,13 +97,12 @@ void World::AdoptObject(std::unique_ptr<SceneObject> object) {
 
 void World::Destroy(SceneObject& object, float delay) {
     if (delay > 0) {
-        Ref<SceneObject> target(&object);
-        _routines->Start(
-            [](Ref<SceneObject> t, float d) -> Routine {
-                co_await WaitSeconds(d);
-                if (SceneObject* o = t.Get()) o->GetWorld().Destroy(*o);
-            }(target, delay),
-            nullptr, "");
+        _routines->Start(DelayedAction(delay,
+                                       [target = Ref<SceneObject>(&object)] {
+                                           if (SceneObject* o = target.Get())
+                                               o->GetWorld().Destroy(*o);
+                                       }),
+                         nullptr, "");
         return;
     }
     if (object._destroyRequested) return;
@@ -166,7 +166,6 @@ void World::DestroyNow(SceneObject& root) {
     CollectSubtree(root, subtree);
     std::vector<Ref<Component>> awakened;
     for (SceneObject* o : subtree) {
-        o->_dying = true;
         o->_destroyRequested = true;
         for (size_t i = 0; i < o->_components.size(); ++i) {
             Component& c = *o->_components[i];
@@ -209,36 +208,38 @@ void World::ReleaseObject(SceneObject& object) {
     _objects.pop_back();
 }
 
+std::vector<Scene*> World::ScenesInOrder() const {
+    std::vector<Scene*> scenes = _scenes->LoadedScenes();
+    scenes.push_back(&_scenes->PersistentScene());
+    return scenes;
+}
+
+namespace {
+// Depth first over active objects, this one first.
+SceneObject* FindActiveByName(SceneObject& o, std::string_view name) {
+    if (!o.ActiveInHierarchy()) return nullptr;
+    if (o.Name() == name) return &o;
+    for (Transform* child : o.GetTransform().Children())
+        if (SceneObject* found = FindActiveByName(child->GetObject(), name)) return found;
+    return nullptr;
+}
+}  // namespace
+
 SceneObject* World::FindObject(std::string_view nameOrPath) const {
     const size_t slash = nameOrPath.find('/');
     const std::string_view head = nameOrPath.substr(0, slash);
-    SceneObject* found = nullptr;
-    auto search = [&](const Scene& scene) {
-        for (SceneObject* root : scene.RootObjects()) {
-            if (!root->ActiveInHierarchy()) continue;
+    for (Scene* scene : ScenesInOrder()) {
+        for (SceneObject* root : scene->RootObjects()) {
             if (slash == std::string_view::npos) {
-                if (root->Name() == head) return root;
-                std::function<SceneObject*(SceneObject&)> byName =
-                    [&](SceneObject& o) -> SceneObject* {
-                    for (Transform* child : o.GetTransform().Children()) {
-                        SceneObject& c = child->GetObject();
-                        if (!c.ActiveInHierarchy()) continue;
-                        if (c.Name() == head) return &c;
-                        if (SceneObject* deeper = byName(c)) return deeper;
-                    }
-                    return nullptr;
-                };
-                if (SceneObject* deeper = byName(*root)) return deeper;
-            } else if (root->Name() == head) {
-                if (Transform* t = root->GetTransform().Find(nameOrPath.substr(slash + 1)))
-                    if (t->GetObject().ActiveInHierarchy()) return &t->GetObject();
+                if (SceneObject* found = FindActiveByName(*root, head)) return found;
+                continue;
             }
+            if (!root->ActiveInHierarchy() || root->Name() != head) continue;
+            Transform* t = root->GetTransform().Find(nameOrPath.substr(slash + 1));
+            if (t && t->GetObject().ActiveInHierarchy()) return &t->GetObject();
         }
-        return static_cast<SceneObject*>(nullptr);
-    };
-    for (Scene* scene : _scenes->LoadedScenes())
-        if ((found = search(*scene))) return found;
-    return search(const_cast<SceneManager&>(*_scenes).PersistentScene());
+    }
+    return nullptr;
 }
 
 void World::ForEachObject(const std::function<void(SceneObject&)>& visit,
@@ -248,10 +249,8 @@ void World::ForEachObject(const std::function<void(SceneObject&)>& visit,
         visit(o);
         for (Transform* child : o.GetTransform().Children()) walk(child->GetObject());
     };
-    for (Scene* scene : _scenes->LoadedScenes())
+    for (Scene* scene : ScenesInOrder())
         for (SceneObject* root : scene->RootObjects()) walk(*root);
-    for (SceneObject* root : const_cast<SceneManager&>(*_scenes).PersistentScene().RootObjects())
-        walk(*root);
 }
 
 // ---- behaviours ----

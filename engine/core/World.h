@@ -147,8 +147,8 @@ private:
     void UnregisterLive(Behaviour& b);
     void QueueStart(Behaviour& b);
     void CompactBehaviours();
-    template <class T>
-    static void Collect(const SceneObject& o, bool includeInactive, std::vector<T*>& out);
+    // Loaded scenes in load order, then the persistent scene.
+    std::vector<Scene*> ScenesInOrder() const;
 
     Time _time;
     Random _random;
@@ -178,20 +178,11 @@ private:
 namespace engine {
 
 template <class T>
-void World::Collect(const SceneObject& o, bool includeInactive, std::vector<T*>& out) {
-    if (!includeInactive && !o.ActiveInHierarchy()) return;
-    for (T* t : o.GetComponents<T>()) out.push_back(t);
-    for (Transform* child : o.GetTransform().Children())
-        Collect(child->GetObject(), includeInactive, out);
-}
-
-template <class T>
 std::vector<T*> World::FindAll(bool includeInactive) const {
     std::vector<T*> out;
-    for (Scene* scene : _scenes->LoadedScenes())
-        for (SceneObject* root : scene->RootObjects()) Collect(*root, includeInactive, out);
-    for (SceneObject* root : const_cast<SceneManager&>(*_scenes).PersistentScene().RootObjects())
-        Collect(*root, includeInactive, out);
+    for (Scene* scene : ScenesInOrder())
+        for (SceneObject* root : scene->RootObjects())
+            root->AppendComponentsInChildren(includeInactive, out);
     return out;
 }
 

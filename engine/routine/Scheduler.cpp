@@ -14,6 +14,8 @@ RoutineRunner& Runner() {
     return world->Routines();
 }
 
+}  // namespace
+
 Routine DelayedAction(float seconds, std::function<void()> action) {
     co_await WaitSeconds(seconds);
     action();
@@ -23,8 +25,6 @@ Routine NextFrameAction(std::function<void()> action) {
     co_await NextFrame();
     action();
 }
-
-}  // namespace
 
 RoutineHandle Scheduler::Run(Routine routine, std::string tag) {
     return Runner().Start(std::move(routine), nullptr, std::move(tag));

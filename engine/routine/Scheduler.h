@@ -11,6 +11,11 @@
 
 namespace engine {
 
+// The routines behind delayed actions: run `action` after `seconds` of scaled time, or in the
+// next frame. Start them on the scheduler or on a behaviour.
+Routine DelayedAction(float seconds, std::function<void()> action);
+Routine NextFrameAction(std::function<void()> action);
+
 class Scheduler {
 public:
     static RoutineHandle Run(Routine routine, std::string tag = "");

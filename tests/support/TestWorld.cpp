@@ -28,31 +28,30 @@ void TestWorld::Step(int frames, const std::vector<engine::InputEvent>& events) 
 }
 
 std::string TestWorld::LoadSceneTextError(const std::string& json, const std::string& label) {
+    engine::Scene* scene = nullptr;
+    return Load(json, label, scene);
+}
+
+engine::Scene* TestWorld::LoadSceneText(const std::string& json, const std::string& label) {
+    engine::Scene* scene = nullptr;
+    if (std::string error = Load(json, label, scene); !error.empty()) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    // As a scene load does: systems hear of it (navigation builds its mesh, say).
+    for (auto& system : _world.Systems()) system->OnSceneLoaded(*scene);
+    return scene;
+}
+
+std::string TestWorld::Load(const std::string& json, const std::string& label,
+                            engine::Scene*& scene) {
     engine::SceneDesc desc;
     const std::string templates =
         (std::filesystem::path(_world.Scenes().ContentRoot()) / "templates").string();
     if (auto e = engine::SceneFile::Parse(json, label, desc, templates)) return e->ToString();
-    engine::Scene& scene = _world.Scenes().CreateEmptyScene(label);
-    if (auto e = engine::SceneBuilder::Build(_world, desc, &scene, nullptr)) return e->ToString();
+    scene = &_world.Scenes().CreateEmptyScene(label);
+    if (auto e = engine::SceneBuilder::Build(_world, desc, scene, nullptr)) return e->ToString();
     return "";
-}
-
-engine::Scene* TestWorld::LoadSceneText(const std::string& json, const std::string& label) {
-    engine::SceneDesc desc;
-    const std::string templates =
-        (std::filesystem::path(_world.Scenes().ContentRoot()) / "templates").string();
-    if (auto e = engine::SceneFile::Parse(json, label, desc, templates)) {
-        ADD_FAILURE() << e->ToString();
-        return nullptr;
-    }
-    engine::Scene& scene = _world.Scenes().CreateEmptyScene(label);
-    if (auto e = engine::SceneBuilder::Build(_world, desc, &scene, nullptr)) {
-        ADD_FAILURE() << e->ToString();
-        return nullptr;
-    }
-    // As a scene load does: systems hear of it (navigation builds its mesh, say).
-    for (auto& system : _world.Systems()) system->OnSceneLoaded(scene);
-    return &scene;
 }
 
 std::vector<engine::Value> TestWorld::Events(const std::string& name) const {

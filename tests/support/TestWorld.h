@@ -39,6 +39,9 @@ public:
     const std::vector<std::string>& TraceLines() const { return _world.GetTrace().Lines(); }
 
 private:
+    // Parses and builds; "" on success, else the content error.
+    std::string Load(const std::string& json, const std::string& label, engine::Scene*& scene);
+
     engine::World _world;
     engine::MemoryPrefsStore* _prefs;
     double _dt = 1.0 / 60.0;
