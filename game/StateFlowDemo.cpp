@@ -18,7 +18,8 @@ void StateFlowDemo::Start() {
     _stateChanged = State::OnStateChanged.Subscribe([handle = engine::Ref<StateFlowDemo>(this)] {
         if (StateFlowDemo* self = handle.Get()) self->ShowState();
     });
-    _coinsChanged = SLS::Data().Game.Coins.OnValueChanged.Subscribe(
+    // The save record outlives this component; the handle keeps the listener harmless after it.
+    SLS::Data().Game.Coins.OnValueChanged.Subscribe(
         [handle = engine::Ref<StateFlowDemo>(this)](const int& c) {
             if (StateFlowDemo* self = handle.Get()) self->ShowCoins(c);
         });

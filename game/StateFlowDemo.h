@@ -38,7 +38,6 @@ private:
     int DoneStages() const;
 
     engine::EventToken _stateChanged;
-    engine::EventToken _coinsChanged;
     int _drawer = 0;
     float _waiting = 0;
     int _lastDoneStages = 0;

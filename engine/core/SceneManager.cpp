@@ -23,10 +23,10 @@ std::string ContentError::ToString() const {
 }
 
 SceneManager::SceneManager(World& world) : _world(world) {
-    _persistent = &AddScene(-2, "KeepAcrossLoads", "");
+    // Owned like the others, but not in the load order.
+    _scenes.push_back(std::make_unique<Scene>(-2, "KeepAcrossLoads", ""));
+    _persistent = _scenes.back().get();
     _persistent->_loaded = true;
-    // The persistent scene is not in the load order; AddScene put it there.
-    _loadedOrder.clear();
 }
 
 SceneManager::~SceneManager() = default;
