@@ -24,8 +24,7 @@ struct MoverSweep : btCollisionWorld::ClosestConvexResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                              bool normalInWorldSpace) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderState* c = world.ColliderFor(r.m_hitCollisionObject, child);
+        ColliderState* c = world.ColliderFor(r.m_hitCollisionObject, r.m_localShapeInfo);
         if (!c || !world.BlocksMover(mover, *c)) return m_closestHitFraction;
         const btVector3 normal =
             normalInWorldSpace
@@ -54,10 +53,7 @@ struct MoverOverlap : btCollisionWorld::ContactResultCallback {
         const float depth = -cp.getDistance();
         if (depth <= 0) return 0;
         const bool moverFirst = w0->getCollisionObject() == mover.object.get();
-        const btCollisionObjectWrapper* other = moverFirst ? w1 : w0;
-        ColliderState* c =
-            static_cast<ColliderState*>(other->getCollisionShape()->getUserPointer());
-        if (!c) c = world.ColliderFor(other->getCollisionObject(), moverFirst ? index1 : index0);
+        ColliderState* c = world.ColliderFor(moverFirst ? w1 : w0, moverFirst ? index1 : index0);
         if (!c || !world.BlocksMover(mover, *c)) return 0;
         // The normal points from body 1 towards body 0.
         const btVector3 push = cp.m_normalWorldOnB * (moverFirst ? depth : -depth);
@@ -78,8 +74,7 @@ struct MoverRay : btCollisionWorld::ClosestRayResultCallback {
     bool needsCollision(btBroadphaseProxy*) const override { return true; }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderState* c = world.ColliderFor(r.m_collisionObject, child);
+        ColliderState* c = world.ColliderFor(r.m_collisionObject, r.m_localShapeInfo);
         if (!c || !world.BlocksMover(mover, *c)) return m_closestHitFraction;
         collider = c;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);

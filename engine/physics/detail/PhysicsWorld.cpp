@@ -620,6 +620,18 @@ ColliderState* PhysicsWorld::ColliderFor(const btCollisionObject* object, int ch
     return static_cast<ColliderState*>(shape->getUserPointer());
 }
 
+ColliderState* PhysicsWorld::ColliderFor(const btCollisionObject* object,
+                                         const btCollisionWorld::LocalShapeInfo* part) const {
+    return ColliderFor(object, part ? part->m_triangleIndex : -1);
+}
+
+ColliderState* PhysicsWorld::ColliderFor(const btCollisionObjectWrapper* side,
+                                         int childIndex) const {
+    if (void* p = side->getCollisionShape()->getUserPointer())
+        return static_cast<ColliderState*>(p);
+    return ColliderFor(side->getCollisionObject(), childIndex);
+}
+
 BodyState* PhysicsWorld::BodyFor(const btCollisionObject* object) const {
     const Proxy* proxy = ProxyOf(object);
     return proxy ? proxy->body : nullptr;

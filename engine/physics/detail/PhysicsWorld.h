@@ -160,6 +160,12 @@ public:
 
     // The collider behind a collision object (and a compound child index), nullptr if none.
     ColliderState* ColliderFor(const btCollisionObject* object, int childIndex) const;
+    // The same for a ray or sweep result's object and shape part (null: no part).
+    ColliderState* ColliderFor(const btCollisionObject* object,
+                               const btCollisionWorld::LocalShapeInfo* part) const;
+    // The same for one side of a contact test; compound children and plain shapes carry
+    // their collider, triangles of a mesh do not.
+    ColliderState* ColliderFor(const btCollisionObjectWrapper* side, int childIndex) const;
     BodyState* BodyFor(const btCollisionObject* object) const;
     // The world pose of a collider's shape origin (unscaled) and of a transform.
     static btTransform ShapeFrame(const ColliderState& c);

@@ -14,13 +14,6 @@ bool Accepts(const ColliderState* c, LayerMask mask, bool hitTriggers) {
     return c && mask.Includes(c->layer) && (hitTriggers || !c->builtTrigger);
 }
 
-ColliderState* FromWrapper(const PhysicsWorld& world, const btCollisionObjectWrapper* w,
-                           int index) {
-    // Compound children and plain shapes carry their collider; triangles of a mesh do not.
-    if (void* p = w->getCollisionShape()->getUserPointer()) return static_cast<ColliderState*>(p);
-    return world.ColliderFor(w->getCollisionObject(), index);
-}
-
 struct NearestRay : btCollisionWorld::RayResultCallback {
     const PhysicsWorld& world;
     LayerMask mask;
@@ -32,8 +25,7 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy*) const override { return true; }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderState* c = world.ColliderFor(r.m_collisionObject, child);
+        ColliderState* c = world.ColliderFor(r.m_collisionObject, r.m_localShapeInfo);
         if (!Accepts(c, mask, hitTriggers) || r.m_hitFraction > m_closestHitFraction)
             return m_closestHitFraction;
         collider = c;
@@ -61,7 +53,7 @@ struct SphereOverlap : btCollisionWorld::ContactResultCallback {
                              int index1) override {
         if (cp.getDistance() > 0) return 0;
         const bool probeFirst = w0->getCollisionObject() == probe;
-        ColliderState* c = FromWrapper(world, probeFirst ? w1 : w0, probeFirst ? index1 : index0);
+        ColliderState* c = world.ColliderFor(probeFirst ? w1 : w0, probeFirst ? index1 : index0);
         if (Accepts(c, mask, hitTriggers) &&
             std::find(found.begin(), found.end(), c) == found.end())
             found.push_back(c);
