@@ -81,19 +81,25 @@ struct MoverRay : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// What a ray or sweep callback found (no collider: nothing blocked it).
+template <class Result>
+PhysicsWorld::SweepHit HitOf(const Result& result) {
+    PhysicsWorld::SweepHit hit;
+    if (!result.collider) return hit;
+    hit.collider = result.collider;
+    hit.fraction = result.m_closestHitFraction;
+    hit.point = ToGlm(result.m_hitPointWorld);
+    hit.normal = ToGlm(result.m_hitNormalWorld.normalized());
+    return hit;
+}
+
 }  // namespace
 
 PhysicsWorld::SweepHit PhysicsWorld::RayForMover(const ColliderState& mover, const glm::vec3& from,
                                                  const glm::vec3& to) {
-    SweepHit hit;
     MoverRay ray(*this, mover, ToBt(from), ToBt(to));
     _dynamics->rayTest(ToBt(from), ToBt(to), ray);
-    if (!ray.collider) return hit;
-    hit.collider = ray.collider;
-    hit.fraction = ray.m_closestHitFraction;
-    hit.point = ToGlm(ray.m_hitPointWorld);
-    hit.normal = ToGlm(ray.m_hitNormalWorld.normalized());
-    return hit;
+    return HitOf(ray);
 }
 
 bool PhysicsWorld::BlocksMover(const ColliderState& mover, const ColliderState& other) const {
@@ -104,19 +110,13 @@ bool PhysicsWorld::BlocksMover(const ColliderState& mover, const ColliderState& 
 
 PhysicsWorld::SweepHit PhysicsWorld::SweepMover(ColliderState& mover, const glm::vec3& from,
                                                 const glm::vec3& to) {
-    SweepHit hit;
-    if (glm::length(to - from) < 1e-7f || !mover.built.shape) return hit;
+    if (glm::length(to - from) < 1e-7f || !mover.built.shape) return {};
     const btVector3 a = ToBt(from), b = ToBt(to);
     MoverSweep sweep(*this, mover, a, b);
     const auto* capsule = static_cast<const btConvexShape*>(mover.built.shape.get());
     _dynamics->convexSweepTest(capsule, btTransform(btQuaternion::getIdentity(), a),
                                btTransform(btQuaternion::getIdentity(), b), sweep, 0);
-    if (!sweep.collider) return hit;
-    hit.collider = sweep.collider;
-    hit.fraction = sweep.m_closestHitFraction;
-    hit.point = ToGlm(sweep.m_hitPointWorld);
-    hit.normal = ToGlm(sweep.m_hitNormalWorld.normalized());
-    return hit;
+    return HitOf(sweep);
 }
 
 glm::vec3 PhysicsWorld::RecoverMover(ColliderState& mover, const glm::vec3& position) {
