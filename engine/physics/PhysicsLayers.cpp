@@ -116,14 +116,7 @@ std::optional<ContentError> PhysicsLayers::LoadText(const std::string& text,
         } else if (key == "gravity") {
             if (FieldCodec<glm::vec3>::Check(value) != "")
                 return Fail(file, "/gravity", "a 3-vector [x, y, z]");
-            struct NoRefs : RefResolver {
-                SceneObject* ObjectFor(const Value&) const override { return nullptr; }
-                Component* ComponentFor(const Value&, const std::string&) const override {
-                    return nullptr;
-                }
-                bool Knows(const Value&) const override { return false; }
-            } noRefs;
-            FieldCodec<glm::vec3>::Read(next._gravity, value, noRefs);
+            FieldCodec<glm::vec3>::Read(next._gravity, value, NoRefResolver());
         } else {
             return Fail(
                 file, "/" + key,
