@@ -21,8 +21,8 @@ std::string ReadKey(const engine::Value& root, const char* member, const std::st
 }  // namespace
 
 std::string AdSettings::DefaultPath() {
-    const engine::World* world = engine::World::Current();
-    const std::string root = world ? const_cast<engine::World*>(world)->Scenes().ContentRoot() : "";
+    engine::World* world = engine::World::Current();
+    const std::string root = world ? world->Scenes().ContentRoot() : "";
     return (std::filesystem::path(root) / "config" / "ads.json").string();
 }
 
