@@ -201,7 +201,7 @@ void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
             rb.applyCentralForce(f);
             break;
         case ForceMode::Acceleration:
-            rb.applyCentralForce(f * std::max(mass, 1e-6f));
+            rb.applyCentralForce(f * std::max(mass, physics_detail::kMinDynamicMass));
             break;
         case ForceMode::Impulse:
             rb.applyCentralImpulse(f);
@@ -259,13 +259,13 @@ void RigidBody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worl
             rb.applyForce(f, rel);
             break;
         case ForceMode::Acceleration:
-            rb.applyForce(f * std::max(mass, 1e-6f), rel);
+            rb.applyForce(f * std::max(mass, physics_detail::kMinDynamicMass), rel);
             break;
         case ForceMode::Impulse:
             rb.applyImpulse(f, rel);
             break;
         case ForceMode::VelocityChange:
-            rb.applyImpulse(f * std::max(mass, 1e-6f), rel);
+            rb.applyImpulse(f * std::max(mass, physics_detail::kMinDynamicMass), rel);
             break;
     }
     rb.activate(true);

@@ -18,7 +18,6 @@ namespace {
 // Bullet's damping is a fraction lost per second; `drag` is the usual 1 / (1 + drag·dt) per
 // step, converted at the engine's fixed step.
 constexpr float kDragReferenceStep = 0.02f;
-constexpr float kMinDynamicMass = 1e-6f;
 constexpr float kPoseEpsilon = 1e-5f;
 
 // Which pairs of collision objects Bullet looks at (see PhysicsSystem.h).

@@ -28,6 +28,9 @@ class ContactTracker;
 
 enum class BodyKind : uint8_t { Static, Kinematic, Dynamic, Mover };
 
+// kg: a dynamic body never weighs less than this (mass 0 would make it static in Bullet).
+constexpr float kMinDynamicMass = 1e-6f;
+
 struct BodyState;
 struct ColliderState;
 
