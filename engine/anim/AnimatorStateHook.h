@@ -91,13 +91,7 @@ public:
         f.name = name;
         f.check = [](const Value& v) { return FieldCodec<F>::Check(v); };
         f.read = [member](AnimatorStateHook& hook, const Value& v) {
-            struct NoRefs : RefResolver {
-                SceneObject* ObjectFor(const Value&) const override { return nullptr; }
-                Component* ComponentFor(const Value&, const std::string&) const override {
-                    return nullptr;
-                }
-                bool Knows(const Value&) const override { return false; }
-            } noRefs;
+            const NoRefResolver noRefs;
             FieldCodec<F>::Read(static_cast<T&>(hook).*member, v, noRefs);
         };
         _info.fields.push_back(std::move(f));
