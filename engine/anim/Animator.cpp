@@ -98,25 +98,18 @@ AnimatorStateInfo Animator::CurrentStateInfo() const {
 }
 
 void Animator::Play(const std::string& state) {
-    const int index = controller.FindState(state);
-    if (index < 0) {
-        Log::Warning(
-            fmt::format("Animator on '{}': no state '{}' to play", GetObject().Name(), state));
-        return;
-    }
-    EnsureReady();
-    if (!_started) {
-        _pendingState = index;
-        return;
-    }
-    BeginTransition(index, 0, nullptr);
+    SwitchTo(state, 0, "to play");
 }
 
 void Animator::CrossFade(const std::string& state, float duration) {
+    SwitchTo(state, duration, "to cross-fade to");
+}
+
+void Animator::SwitchTo(const std::string& state, float duration, const char* purpose) {
     const int index = controller.FindState(state);
     if (index < 0) {
-        Log::Warning(fmt::format("Animator on '{}': no state '{}' to cross-fade to",
-                                 GetObject().Name(), state));
+        Log::Warning(
+            fmt::format("Animator on '{}': no state '{}' {}", GetObject().Name(), state, purpose));
         return;
     }
     EnsureReady();

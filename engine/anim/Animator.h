@@ -122,6 +122,8 @@ private:
     bool ConditionsHold(const AnimatorTransitionDesc& t) const;
     bool ExitTimeReached(const AnimatorTransitionDesc& t) const;
     const AnimatorTransitionDesc* ChooseTransition() const;
+    // Play and CrossFade: `purpose` ends the warning for an unknown state.
+    void SwitchTo(const std::string& state, float duration, const char* purpose);
     void BeginTransition(int to, float duration, const AnimatorTransitionDesc* via);
     void EndFade();
     void EnterState(int state);
