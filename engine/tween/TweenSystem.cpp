@@ -72,26 +72,23 @@ std::unique_ptr<detail::TweenCore> TweenSystem::Take(uint64_t id) {
 }
 
 int TweenSystem::Kill(const Object& target, bool complete) {
-    int killed = 0;
-    const size_t count = _running.size();
-    for (size_t i = 0; i < count; ++i) {
-        detail::TweenCore* core = _running[i].get();
-        if (!core || core->killed || core->finished || !core->Targets(target)) continue;
-        if (complete) core->CompleteNow();
-        core->killed = true;
-        ++killed;
-    }
-    _anyEnded = _anyEnded || killed > 0;
-    if (!_advancing) RemoveEnded();
-    return killed;
+    return KillWhere([&target](const detail::TweenCore& core) { return core.Targets(target); },
+                     complete);
 }
 
 int TweenSystem::KillAll(bool complete) {
+    return KillWhere([](const detail::TweenCore&) { return true; }, complete);
+}
+
+template <class Match>
+int TweenSystem::KillWhere(const Match& match, bool complete) {
     int killed = 0;
+    // Index loop up to the count at the start: a completion callback may start tweens, which
+    // live on.
     const size_t count = _running.size();
     for (size_t i = 0; i < count; ++i) {
         detail::TweenCore* core = _running[i].get();
-        if (!core || core->killed || core->finished) continue;
+        if (!core || core->killed || core->finished || !match(*core)) continue;
         if (complete) core->CompleteNow();
         core->killed = true;
         ++killed;

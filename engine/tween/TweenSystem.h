@@ -50,6 +50,9 @@ public:
     void NoteEnded();
 
 private:
+    // Kills the live top-level tweens that `match` accepts; how many.
+    template <class Match>
+    int KillWhere(const Match& match, bool complete);
     void Unregister(detail::TweenCore& core);
     void RemoveEnded();
 
