@@ -17,6 +17,11 @@ namespace {
 constexpr float kWidthShare = 0.92f;  // of the window
 constexpr float kHeightShare = 0.45f;
 constexpr float kMargin = 0.04f;
+
+void TraceLine(const std::string& title, const std::string& text, const std::string& category) {
+    Trace::Event("log_line",
+                 Value::MakeObject({{"title", title}, {"text", text}, {"category", category}}));
+}
 }  // namespace
 
 void LogWindow::Write(const std::string& title, const std::string& text,
@@ -25,8 +30,7 @@ void LogWindow::Write(const std::string& title, const std::string& text,
         window->Add(title, text, category, color);
         return;
     }
-    Trace::Event("log_line",
-                 Value::MakeObject({{"title", title}, {"text", text}, {"category", category}}));
+    TraceLine(title, text, category);
 }
 
 LogWindow* LogWindow::Current() {
@@ -42,8 +46,7 @@ void LogWindow::Add(const std::string& title, const std::string& text, const std
     if (std::find(_categories.begin(), _categories.end(), category) == _categories.end())
         _categories.push_back(category);
     _scrollToEnd = true;
-    Trace::Event("log_line",
-                 Value::MakeObject({{"title", title}, {"text", text}, {"category", category}}));
+    TraceLine(title, text, category);
 }
 
 bool LogWindow::IsCategoryShown(const std::string& category) const {

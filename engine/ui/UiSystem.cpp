@@ -153,14 +153,16 @@ UiSystem::Hit UiSystem::HitTest(const std::vector<LayoutEntry>& layout,
     return {};
 }
 
+UiSystem::Hit UiSystem::HitAt(const glm::vec2& windowPixel) const {
+    return HitTest(LayOut(), WindowToScreen(windowPixel, static_cast<float>(Screen::Height())));
+}
+
 bool UiSystem::IsOverInterface(const glm::vec2& windowPixel) const {
-    const glm::vec2 screen = WindowToScreen(windowPixel, static_cast<float>(Screen::Height()));
-    return HitTest(LayOut(), screen).entry >= 0;
+    return HitAt(windowPixel).entry >= 0;
 }
 
 Behaviour* UiSystem::HandlerAt(const glm::vec2& windowPixel) const {
-    const glm::vec2 screen = WindowToScreen(windowPixel, static_cast<float>(Screen::Height()));
-    return HitTest(LayOut(), screen).handler;
+    return HitAt(windowPixel).handler;
 }
 
 // Input -----------------------------------------------------------------------------------------
@@ -215,8 +217,7 @@ void UiSystem::RoutePointer() {
             _pressed.Reset();
         }
         if (!_imgui->WantsPointer(position)) {
-            const Hit hit =
-                HitTest(LayOut(), WindowToScreen(position, static_cast<float>(Screen::Height())));
+            const Hit hit = HitAt(position);
             auto* handler = dynamic_cast<PointerHandler*>(hit.handler);
             if (handler && handler->AcceptsPointer()) {
                 _pressed = Ref<Behaviour>(hit.handler);
@@ -230,9 +231,7 @@ void UiSystem::RoutePointer() {
     }
     if (Input::PointerUp() && _pressed) {
         Behaviour* pressed = _pressed.Get();
-        const Hit hit =
-            HitTest(LayOut(), WindowToScreen(position, static_cast<float>(Screen::Height())));
-        ReleasePress(hit.handler == pressed, position);
+        ReleasePress(HitAt(position).handler == pressed, position);
     }
 }
 

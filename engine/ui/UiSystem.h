@@ -85,6 +85,8 @@ private:
     };
     std::vector<Canvas*> CanvasesInOrder() const;
     Hit HitTest(const std::vector<LayoutEntry>& layout, const glm::vec2& screenPoint) const;
+    // The hit at a window pixel (y down) on the current layout.
+    Hit HitAt(const glm::vec2& windowPixel) const;
     void RoutePointer();
     void HoldBackForAds();
     void ReleasePress(bool over, const glm::vec2& position);
