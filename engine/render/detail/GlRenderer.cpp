@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include <fmt/core.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -41,6 +42,28 @@ std::string Header(bool gles) {
                 : "#version 330 core\n";
 }
 
+// Points attributes 0, 1, ... of the bound vertex array at consecutive float fields of an
+// interleaved vertex of `floatsPerVertex` floats, `sizes[i]` floats for attribute i.
+void SetFloatAttributes(GlApi& gl, int floatsPerVertex, std::initializer_list<int> sizes) {
+    const GLsizei stride = floatsPerVertex * sizeof(float);
+    GLuint attribute = 0;
+    size_t offset = 0;
+    for (int size : sizes) {
+        gl.EnableVertexAttribArray(attribute);
+        gl.VertexAttribPointer(attribute, size, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<const void*>(offset));
+        ++attribute;
+        offset += size * sizeof(float);
+    }
+}
+
+// Copies `height` rows of `width` RGBA pixels from `from` to `to` in reverse order: GL keeps
+// the bottom row first, images the top row.
+void FlipRows(const uint8_t* from, uint8_t* to, int width, int height) {
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) std::copy_n(&from[y * row], row, &to[(height - 1 - y) * row]);
+}
+
 }  // namespace
 
 struct GlRenderer::DrawItem {
@@ -67,6 +90,12 @@ struct GlRenderer::FrameState {
     std::vector<DrawItem> opaque, transparent, casters;
     RenderStats stats;
 };
+
+void GlRenderer::GpuMesh::Delete(GlApi& gl) {
+    gl.DeleteVertexArrays(1, &vao);
+    gl.DeleteBuffers(1, &vbo);
+    gl.DeleteBuffers(1, &ibo);
+}
 
 GLint GlRenderer::Program::Uniform(GlApi& gl, const char* name) {
     auto it = uniforms.find(name);
@@ -125,11 +154,7 @@ GlRenderer::GlRenderer(Window& window) : _window(window) {
 
 GlRenderer::~GlRenderer() {
     auto& gl = Gl();
-    for (auto& [key, m] : _meshes) {
-        gl.DeleteVertexArrays(1, &m.vao);
-        gl.DeleteBuffers(1, &m.vbo);
-        gl.DeleteBuffers(1, &m.ibo);
-    }
+    for (auto& [key, m] : _meshes) m.Delete(gl);
     for (auto& [path, tex] : _textures) gl.DeleteTextures(1, &tex);
     FreeSceneTarget();
     gl.DeleteFramebuffers(1, &_shadowFbo);
@@ -259,15 +284,7 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const MeshData>& 
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
                   static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                   GL_STATIC_DRAW);
-    const GLsizei stride = kFloatsPerVertex * sizeof(float);
-    const int sizes[4] = {3, 3, 2, 4};
-    size_t offset = 0;
-    for (GLuint a = 0; a < 4; ++a) {
-        gl.EnableVertexAttribArray(a);
-        gl.VertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
-                               reinterpret_cast<const void*>(offset));
-        offset += sizes[a] * sizeof(float);
-    }
+    SetFloatAttributes(gl, kFloatsPerVertex, {3, 3, 2, 4});
     gl.BindVertexArray(0);
     return &gpu;
 }
@@ -284,10 +301,8 @@ GLuint GlRenderer::TextureFor(const std::string& path) {
         return _whiteTexture;
     }
     // GL wants the bottom row first; UV (0, 0) is then the image's bottom left corner.
-    const size_t row = static_cast<size_t>(image.width) * 4;
     std::vector<uint8_t> flipped(image.rgba.size());
-    for (int y = 0; y < image.height; ++y)
-        std::copy_n(&image.rgba[y * row], row, &flipped[(image.height - 1 - y) * row]);
+    FlipRows(image.rgba.data(), flipped.data(), image.width, image.height);
     auto& gl = Gl();
     GLuint tex = 0;
     gl.GenTextures(1, &tex);
@@ -313,9 +328,7 @@ void GlRenderer::SweepMeshes() {
             ++it;
             continue;
         }
-        gl.DeleteVertexArrays(1, &it->second.vao);
-        gl.DeleteBuffers(1, &it->second.vbo);
-        gl.DeleteBuffers(1, &it->second.ibo);
+        it->second.Delete(gl);
         it = _meshes.erase(it);
     }
 }
@@ -548,15 +561,7 @@ void GlRenderer::ParticlePass(const World& world, FrameState& frame) {
     gl.BindVertexArray(_particleVao);
     gl.BindBuffer(GL_ARRAY_BUFFER, _particleVbo);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _particleIbo);
-    const GLsizei stride = kParticleFloats * sizeof(float);
-    const int sizes[4] = {3, 2, 1, 4};
-    size_t offset = 0;
-    for (GLuint a = 0; a < 4; ++a) {
-        gl.EnableVertexAttribArray(a);
-        gl.VertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
-                               reinterpret_cast<const void*>(offset));
-        offset += sizes[a] * sizeof(float);
-    }
+    SetFloatAttributes(gl, kParticleFloats, {3, 2, 1, 4});
     std::vector<float> vertices;
     std::vector<uint32_t> order;
     for (const Batch& batch : batches) {
@@ -628,12 +633,7 @@ void GlRenderer::LinePass(FrameState& frame) {
     gl.BindBuffer(GL_ARRAY_BUFFER, _lineVbo);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                   vertices.data(), GL_STREAM_DRAW);
-    const GLsizei stride = kDebugLineFloats * sizeof(float);
-    gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
-                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    SetFloatAttributes(gl, kDebugLineFloats, {3, 4});
     const GLsizei count = static_cast<GLsizei>(vertices.size() / kDebugLineFloats);
     gl.DrawArrays(GL_LINES, 0, count);
     ++frame.stats.drawCalls;
@@ -718,9 +718,7 @@ Image GlRenderer::ReadBackBuffer(int width, int height) {
     gl.ReadBuffer(GL_BACK);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    const size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(&bottomUp[y * row], row, &image.rgba[(height - 1 - y) * row]);
+    FlipRows(bottomUp.data(), image.rgba.data(), width, height);
     for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
     return image;
 }

@@ -55,6 +55,7 @@ private:
     struct GpuMesh {
         std::weak_ptr<const MeshData> source;
         GLuint vao = 0, vbo = 0, ibo = 0;
+        void Delete(GlApi& gl);  // frees the GL objects
     };
     struct DrawItem;
     struct FrameState;
