@@ -1,35 +1,28 @@
 #include "engine/input/PlatformEvents.h"
 
-#include <algorithm>
-#include <vector>
+#include "engine/core/Event.h"
 
 namespace engine {
 namespace {
 
-struct Entry {
-    int id;
-    PlatformEvents::Listener listener;
-};
-std::vector<Entry>& Entries() {
-    static std::vector<Entry> entries;
-    return entries;
+// Event calls the listeners present when a dispatch began, so a listener may remove itself.
+Event<const void*>& Listeners() {
+    static Event<const void*> listeners;
+    return listeners;
 }
-int g_nextId = 1;
 
 }  // namespace
 
 int PlatformEvents::AddListener(Listener listener) {
-    Entries().push_back({g_nextId, std::move(listener)});
-    return g_nextId++;
+    return static_cast<int>(Listeners().Subscribe(std::move(listener)).id);
 }
 
 void PlatformEvents::RemoveListener(int id) {
-    std::erase_if(Entries(), [id](const Entry& e) { return e.id == id; });
+    if (id > 0) Listeners().Unsubscribe(EventToken{static_cast<uint64_t>(id)});
 }
 
 void PlatformEvents::Dispatch(const void* sdlEvent) {
-    const std::vector<Entry> listeners = Entries();  // a listener may remove itself
-    for (const Entry& e : listeners) e.listener(sdlEvent);
+    Listeners().Raise(sdlEvent);
 }
 
 }  // namespace engine
