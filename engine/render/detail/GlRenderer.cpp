@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <span>
 
 #include <fmt/core.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -342,8 +343,9 @@ void GlRenderer::CollectItems(const World& world, FrameState& frame) {
         const glm::mat4& model = r->GetTransform().LocalToWorldMatrix();
         const float distance = glm::distance(glm::vec3(model[3]), frame.cameraPos);
         const SubMesh whole{0, static_cast<uint32_t>(data->indices.size()), 0};
-        const std::vector<SubMesh> single{whole};
-        const auto& subMeshes = data->subMeshes.empty() ? single : data->subMeshes;
+        const std::span<const SubMesh> subMeshes = data->subMeshes.empty()
+                                                       ? std::span<const SubMesh>(&whole, 1)
+                                                       : std::span<const SubMesh>(data->subMeshes);
         for (const SubMesh& sub : subMeshes) {
             if (sub.indexCount == 0 || sub.firstIndex + sub.indexCount > data->indices.size())
                 continue;
@@ -562,15 +564,16 @@ void GlRenderer::ParticlePass(const World& world, FrameState& frame) {
     gl.BindBuffer(GL_ARRAY_BUFFER, _particleVbo);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _particleIbo);
     SetFloatAttributes(gl, kParticleFloats, {3, 2, 1, 4});
-    std::vector<float> vertices;
+    std::vector<float> vertices, depth;
     std::vector<uint32_t> order;
+    std::vector<glm::vec3> centres;
     for (const Batch& batch : batches) {
         const ParticleEffect& e = *batch.effect;
         const auto& particles = e.Particles();
         const glm::mat4& toWorld = e.GetTransform().LocalToWorldMatrix();
         order.resize(particles.size());
-        std::vector<float> depth(particles.size());
-        std::vector<glm::vec3> centres(particles.size());
+        depth.resize(particles.size());
+        centres.resize(particles.size());
         for (size_t i = 0; i < particles.size(); ++i) {
             order[i] = static_cast<uint32_t>(i);
             centres[i] = e.worldSpace ? particles[i].position
