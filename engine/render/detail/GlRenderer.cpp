@@ -65,6 +65,14 @@ void FlipRows(const uint8_t* from, uint8_t* to, int width, int height) {
     for (int y = 0; y < height; ++y) std::copy_n(&from[y * row], row, &to[(height - 1 - y) * row]);
 }
 
+// Draws `indexCount` indices of `vao`'s index buffer from `firstIndex` on, as triangles.
+void DrawTriangles(GlApi& gl, GLuint vao, uint32_t firstIndex, uint32_t indexCount) {
+    gl.BindVertexArray(vao);
+    gl.DrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<size_t>(firstIndex) * sizeof(uint32_t)));
+}
+
 }  // namespace
 
 struct GlRenderer::DrawItem {
@@ -433,10 +441,7 @@ void GlRenderer::ShadowPass(FrameState& frame) {
     const GLint modelLoc = _shadow.Uniform(gl, "uModel");
     for (const DrawItem& item : frame.casters) {
         gl.UniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(item.model));
-        gl.BindVertexArray(item.mesh->vao);
-        gl.DrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(static_cast<size_t>(item.firstIndex) * sizeof(uint32_t)));
+        DrawTriangles(gl, item.mesh->vao, item.firstIndex, item.indexCount);
         ++frame.stats.drawCalls;
     }
     gl.Disable(GL_POLYGON_OFFSET_FILL);
@@ -528,10 +533,7 @@ void GlRenderer::MeshPass(FrameState& frame, bool transparent) {
             gl.BindTexture(GL_TEXTURE_2D, texture);
             boundTexture = texture;
         }
-        gl.BindVertexArray(item.mesh->vao);
-        gl.DrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(static_cast<size_t>(item.firstIndex) * sizeof(uint32_t)));
+        DrawTriangles(gl, item.mesh->vao, item.firstIndex, item.indexCount);
         ++frame.stats.drawCalls;
     }
     gl.Disable(GL_POLYGON_OFFSET_FILL);
