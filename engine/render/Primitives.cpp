@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 
 #include <glm/gtc/constants.hpp>
 
@@ -187,38 +188,54 @@ std::shared_ptr<MeshData> Primitives::Quad() {
     return Finish(mesh);
 }
 
+namespace {
+
+// The primitives scene files may name, with their default shapes, in the order error messages
+// list them.
+struct NamedPrimitive {
+    const char* name;
+    std::shared_ptr<MeshData> (*make)();
+};
+const NamedPrimitive kNamedPrimitives[] = {
+    {"box", [] { return Primitives::Box(); }},
+    {"sphere", [] { return Primitives::Sphere(); }},
+    {"capsule", [] { return Primitives::Capsule(); }},
+    {"cylinder", [] { return Primitives::Cylinder(); }},
+    {"cone", [] { return Primitives::Cone(); }},
+    {"plane", [] { return Primitives::Plane(); }},
+    {"quad", [] { return Primitives::Quad(); }},
+};
+
+const NamedPrimitive* FindPrimitive(const std::string& name) {
+    for (const NamedPrimitive& p : kNamedPrimitives)
+        if (name == p.name) return &p;
+    return nullptr;
+}
+
+}  // namespace
+
 std::shared_ptr<const MeshData> Primitives::ByName(const std::string& name) {
     static std::map<std::string, std::shared_ptr<const MeshData>> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::shared_ptr<const MeshData> mesh;
-    if (name == "box")
-        mesh = Box();
-    else if (name == "sphere")
-        mesh = Sphere();
-    else if (name == "capsule")
-        mesh = Capsule();
-    else if (name == "cylinder")
-        mesh = Cylinder();
-    else if (name == "cone")
-        mesh = Cone();
-    else if (name == "plane")
-        mesh = Plane();
-    else if (name == "quad")
-        mesh = Quad();
-    else
-        return nullptr;
+    const NamedPrimitive* primitive = FindPrimitive(name);
+    if (!primitive) return nullptr;
+    std::shared_ptr<const MeshData> mesh = primitive->make();
     cache[name] = mesh;
     return mesh;
 }
 
 bool Primitives::IsName(const std::string& name) {
-    for (const char* n : {"box", "sphere", "capsule", "cylinder", "cone", "plane", "quad"})
-        if (name == n) return true;
-    return false;
+    return FindPrimitive(name) != nullptr;
 }
 
 const char* Primitives::NameList() {
-    return "box, sphere, capsule, cylinder, cone, plane, quad";
+    static const std::string list = [] {
+        std::string out;
+        for (const NamedPrimitive& p : kNamedPrimitives)
+            out += (out.empty() ? "" : ", ") + std::string(p.name);
+        return out;
+    }();
+    return list.c_str();
 }
 
 }  // namespace engine
