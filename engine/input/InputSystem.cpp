@@ -201,7 +201,6 @@ InputSystem::InputSystem(World& world) : _world(world) {
 InputSystem::~InputSystem() = default;
 
 void InputSystem::SetLive(bool live) {
-    _live = live;
     if (!live) {
         _liveState.reset();
         return;
@@ -233,7 +232,7 @@ void InputSystem::BeginFrame() {
 
 void InputSystem::OnFrameBegin() {
     BeginFrame();
-    if (!_live || !_liveState) return;
+    if (!_liveState) return;
     std::vector<InputEvent> events;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -41,7 +41,7 @@ public:
 
     // Live: read SDL's events each frame (a windowed run). Not live: only replayed events.
     void SetLive(bool live);
-    bool IsLive() const { return _live; }
+    bool IsLive() const { return _liveState != nullptr; }
     // Writes every event applied from now on to `path`; false when it cannot be created.
     bool StartRecording(const std::string& path);
     void StopRecording();
@@ -67,8 +67,7 @@ private:
     void BeginFrame();
 
     World& _world;
-    bool _live = false;
-    std::unique_ptr<Live> _liveState;
+    std::unique_ptr<Live> _liveState;  // set exactly while live
     ReplayRecorder _recorder;
     std::array<Touch, kMaxFingers> _fingers{};
     mutable std::vector<Touch> _touches;
