@@ -130,6 +130,16 @@ TEST_F(BootRunTest, AStoredLevelFiveIsRewrittenAsTheFreshDocument) {
     EXPECT_EQ(Indices("scene_loaded"), (std::vector<int64_t>{0, 1}));
 }
 
+TEST_F(BootRunTest, LevelFlagStartsTheRunThereAndStoresIt) {
+    Run(5, "", "--level 13");
+    std::vector<int64_t> levels;
+    for (const Value& e : Events("level_start")) levels.push_back(e.Find("level")->AsInt());
+    EXPECT_EQ(levels, std::vector<int64_t>{13});
+    EXPECT_EQ(Indices("scene_loaded"), (std::vector<int64_t>{0, 3}));
+    const Value data = ParseJson(Prefs().Find("Data")->AsString());
+    EXPECT_EQ(data.Find("Game")->Find("Level")->Find("Value")->AsInt(), 13);
+}
+
 TEST_F(BootRunTest, TwoSoundTogglesWriteAtOnceAndWhenTheSaveWindowCloses) {
     Run(120, Invoke(10, "SettingsUI", "OnSoundClick") + Invoke(28, "SettingsUI", "OnSoundClick"));
     EXPECT_EQ(DataWriteFrames(), (std::vector<int64_t>{10, 70}));
