@@ -42,6 +42,7 @@ void LevelController::Start() {
         }
     }
     enemyCount = static_cast<int>(engine::World::Current()->FindAll<EnemyController>().size());
+    _enemiesAtStart = enemyCount;
 }
 
 bool LevelController::IsPlayers(const engine::Collider* col) const {

@@ -44,6 +44,8 @@ public:
     void LevelEnd(bool playerWin);
 
     bool Ended() const { return _ended; }
+    // The enemies counted at the start (enemyCount only goes down from there).
+    int EnemiesAtStart() const { return _enemiesAtStart; }
 
 protected:
     void Awake() override;
@@ -57,4 +59,5 @@ private:
 
     float _turnTime = 0.5f;  // seconds
     bool _ended = false;
+    int _enemiesAtStart = 0;
 };

@@ -182,7 +182,7 @@ TEST_F(BootRunTest, RestartAtLevelSevenReloadsSceneSevenAndWritesNothing) {
     EXPECT_EQ(data.Find("Game")->Find("Level")->Find("Value")->AsInt(), 7);
 }
 
-TEST_F(BootRunTest, WinningShowsTheWinScreenAndRecordsTheLevelAndTheTutorial) {
+TEST_F(BootRunTest, WinningShowsTheWinScreenAndRecordsTheLevelTheCoinsAndTheTutorial) {
     Run(60, Invoke(30, "GameC", "LevelEnd", "true"));
     auto atFrame30 = [&](const std::string& name) {
         std::vector<Value> out;
@@ -200,9 +200,15 @@ TEST_F(BootRunTest, WinningShowsTheWinScreenAndRecordsTheLevelAndTheTutorial) {
     EXPECT_EQ(reports[0].Find("status")->AsString(), "complete");
     EXPECT_EQ(reports[0].Find("parts")->ToJson(), R"(["Game","Level_1"])");
     EXPECT_EQ(Prefs().Find("AH_GA_Level")->AsInt(), 2);
-    EXPECT_EQ(DataWriteFrames(), std::vector<int64_t>{30}) << "the pass is saved at once";
+    EXPECT_EQ(DataWriteFrames(), (std::vector<int64_t>{30, 30}))
+        << "the coins, then the pass, both saved at once";
     const Value data = ParseJson(Prefs().Find("Data")->AsString());
     EXPECT_EQ(data.Find("TutorialData")->Find("Passed")->Find("Value")->ToJson(), "[0]");
+    EXPECT_EQ(data.Find("Game")->Find("Coins")->Find("Value")->AsInt(), 5)
+        << "a win with no enemies left: five coins";
+    const auto results = atFrame30("level_result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].Find("stars")->AsInt(), 3);
 }
 
 TEST_F(BootRunTest, AHeadlessScreenshotOfLevelOneIsWritten) {
