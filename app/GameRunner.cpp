@@ -14,6 +14,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/prefs/FilePrefsStore.h"
+#include "game/GameC.h"
+#include "game/LevelController.h"
 
 namespace bladeline {
 namespace fs = std::filesystem;
@@ -42,6 +44,31 @@ struct StopRule {
         return false;
     }
 };
+
+// A level scene runs on top of the boot scene (the game controller, the screens, the input), so
+// --scene with one alone cannot play; the message says how to start it instead.
+int LevelSceneAlone(const std::string& scenePath, int buildIndex) {
+    const std::string how = buildIndex > 0 ? fmt::format("--level {}", buildIndex) : "--level N";
+    std::fprintf(stderr,
+                 "bladeline: --scene: %s is a level scene; a level runs on top of the boot scene: "
+                 "start it with %s\n%s",
+                 scenePath.c_str(), how.c_str(), Usage().c_str());
+    return 2;
+}
+
+// The build index of the level scene at `path` (1..), or 0 when it is none of them.
+int LevelBuildIndexOf(const engine::SceneManager& scenes, const std::string& path) {
+    for (int index = 1; index < scenes.BuildSceneCount(); ++index) {
+        std::error_code ec;
+        if (fs::equivalent(path, scenes.PathForBuildIndex(index), ec)) return index;
+    }
+    return 0;
+}
+
+// A scene outside the build list that still carries a level (a copy of a level file).
+bool HoldsALevelWithoutTheGame(const engine::World& world) {
+    return world.FindFirst<LevelController>(true) && !world.FindFirst<GameC>(true);
+}
 
 }  // namespace
 
@@ -75,6 +102,11 @@ int RunGame(const Options& options, bool windowed) {
     auto& scenes = world.Scenes();
     scenes.SetContentRoot(options.contentDir);
     if (!scenes.LoadBuildIndex()) return ContentFailure(*scenes.LastError());
+    if (!options.scenePath.empty()) {
+        if (const int index = LevelBuildIndexOf(scenes, options.scenePath); index > 0)
+            return LevelSceneAlone(options.scenePath, index);
+    }
+    GameC::SetFirstLevel(options.level);
 
     RunContext context;
     context.windowed = windowed;
@@ -89,6 +121,8 @@ int RunGame(const Options& options, bool windowed) {
         options.scenePath.empty() ? scenes.PathForBuildIndex(0) : options.scenePath;
     if (!scenes.LoadNow(firstScene, options.scenePath.empty() ? 0 : -1))
         return ContentFailure(*scenes.LastError());
+    if (!options.scenePath.empty() && HoldsALevelWithoutTheGame(world))
+        return LevelSceneAlone(options.scenePath, 0);
 
     StopRule stop{options.frames, options.seconds, replay.LastFrame(), !windowed};
     const double fixedDt = options.fixedDt;

@@ -14,6 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Far beyond any real run; keeps the level + 1 of the next level inside an int.
+constexpr long kHighestLevel = 1000000;
+
 bool ParseLong(const std::string& s, long& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -56,6 +59,7 @@ std::string Usage() {
            "  --screenshot-at FRAME  the frame to capture (default: the last)\n"
            "  --content DIR          where the content is\n"
            "  --scene FILE           run this scene file instead of the boot scene\n"
+           "  --level N              start the run at level N instead of 1\n"
            "  --ads test|off         the desktop test ad network, or no ads at all (default test)\n"
            "  --gles                 draw with OpenGL ES 3 instead of OpenGL 3.3 core\n"
            "  --fullscreen           start the window in full screen\n"
@@ -159,6 +163,14 @@ ParseResult ParseOptions(int argc, char** argv) {
          [&](const std::string& v) -> std::string {
              if (v != "test" && v != "off") return "--ads takes test or off";
              o.ads = v;
+             return "";
+         }},
+        {"--level",
+         [&](const std::string& v) -> std::string {
+             long n;
+             if (!ParseLong(v, n) || n < 1 || n > kHighestLevel)
+                 return fmt::format("--level takes a level number from 1 to {}", kHighestLevel);
+             o.level = static_cast<int>(n);
              return "";
          }},
         {"--scene",

@@ -21,6 +21,7 @@ struct Options {
     long screenshotAt = -1;  // frame; -1: the last frame of the run
     std::string contentDir;  // resolved default when not given
     std::string scenePath;
+    int level = 1;              // the level the run starts at (designers, tests, winning replays)
     std::string ads = "test";   // "test": the desktop test ad network; "off": nothing ever loads
     bool gles = false;          // draw with OpenGL ES 3 (also BLADELINE_GLES=1)
     bool fullscreen = false;    // start in full screen (also BLADELINE_FULLSCREEN=1)

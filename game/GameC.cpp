@@ -75,7 +75,7 @@ void GameC::Start() {
         return;
     }
     ApplySettings();
-    StoredLevel().SetValue(1);
+    StoredLevel().SetValue(_firstLevel);
     engine::Time::SetTargetFrameRate(TargetFrameRate);
     const engine::Ref<GameC> self(this);
     OnInitComplite.Subscribe([self] {

@@ -4,7 +4,8 @@
 // unloaded when the player moves on or restarts. The level number lives in the save record
 // (SLS::Data().Game.Level), not here.
 //
-// At its start it sets the stored level to 1 (every run begins at level 1), fixes the frame rate
+// At its start it sets the stored level to the first level (every run begins at level 1; a
+// designer or a test may start at another with SetFirstLevel), fixes the frame rate
 // at 60, applies the stored sound and vibration flags to the audio master switch and the haptics
 // switch, and one frame later raises OnInitComplite and loads the first level.
 //
@@ -39,6 +40,11 @@ public:
     // scenes 1..9, level 10 scene 10, level 11 scene 1, ...).
     static int SceneIndexOf(int level);
 
+    // The level every run starts at: 1, unless the executable was asked for another (--level N,
+    // for designers and tests). Read once, at the controller's start; values below 1 count as 1.
+    static void SetFirstLevel(int level) { _firstLevel = level < 1 ? 1 : level; }
+    static int FirstLevel() { return _firstLevel; }
+
     // Shows an interstitial when one is ready (else asks for one), hides the result screens,
     // requests the current level's scene, reports the level start and raises OnLevelStart.
     void LoadLevel();
@@ -63,4 +69,5 @@ private:
     static void ApplySettings();
 
     static inline engine::Ref<GameC> _instance;
+    static inline int _firstLevel = 1;
 };

@@ -78,6 +78,11 @@ TEST_F(AppTest, WrongFlagsAreNamedOnOneLineWithUsageAndExitCode2) {
         {"--ads maybe", "--ads takes test or off"},
         {"--fps-cap 0", "--fps-cap takes"},
         {"--gles=1", "--gles takes no value"},
+        {"--level 0", "--level takes a level number from 1 to"},
+        {"--level x", "--level takes a level number from 1 to"},
+        {"--level 2.5", "--level takes a level number from 1 to"},
+        {"--level 1000001", "--level takes a level number from 1 to"},
+        {"--level", "--level needs a value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c[0]);
@@ -87,6 +92,34 @@ TEST_F(AppTest, WrongFlagsAreNamedOnOneLineWithUsageAndExitCode2) {
         EXPECT_NE(firstLine.find(c[1]), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("usage: bladeline"), std::string::npos);
     }
+}
+
+TEST_F(AppTest, ALevelSceneAloneSaysItNeedsTheBootSceneAndHowToStartIt) {
+    const fs::path levels = fs::path(BLADELINE_CONTENT_DIR) / "scenes";
+    const fs::path copy = dir / "my_level.json";  // a level kept outside the build list
+    std::ofstream(copy) << R"({"objects": [{"name": "Level", "components": [)"
+                           R"({"type": "LevelController"}]}]})";
+    const std::string cases[][2] = {
+        {(levels / "level03.json").string(), "start it with --level 3"},
+        {(levels / "level10.json").string(), "start it with --level 10"},
+        {copy.string(), "start it with --level N"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        RunResult run = Start(Headless("--frames 5 --scene " + c[0]));
+        EXPECT_EQ(run.exitCode, 2);
+        const std::string firstLine = run.err.substr(0, run.err.find('\n'));
+        EXPECT_NE(firstLine.find("is a level scene; a level runs on top of the boot scene"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(firstLine.find(c[1]), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("usage: bladeline"), std::string::npos);
+    }
+    EXPECT_EQ(
+        Start(Headless("--frames 5 --scene " BLADELINE_CONTENT_DIR "/samples/render_showcase.json"))
+            .exitCode,
+        0)
+        << "a sample scene runs alone";
 }
 
 TEST_F(AppTest, ABrokenSceneStopsTheRunNamingTheFileAndPath) {

@@ -130,6 +130,16 @@ TEST_F(BootRunTest, AStoredLevelFiveIsRewrittenAsTheFreshDocument) {
     EXPECT_EQ(Indices("scene_loaded"), (std::vector<int64_t>{0, 1}));
 }
 
+TEST_F(BootRunTest, LevelFlagStartsTheRunThereAndStoresIt) {
+    Run(5, "", "--level 13");
+    std::vector<int64_t> levels;
+    for (const Value& e : Events("level_start")) levels.push_back(e.Find("level")->AsInt());
+    EXPECT_EQ(levels, std::vector<int64_t>{13});
+    EXPECT_EQ(Indices("scene_loaded"), (std::vector<int64_t>{0, 3}));
+    const Value data = ParseJson(Prefs().Find("Data")->AsString());
+    EXPECT_EQ(data.Find("Game")->Find("Level")->Find("Value")->AsInt(), 13);
+}
+
 TEST_F(BootRunTest, TwoSoundTogglesWriteAtOnceAndWhenTheSaveWindowCloses) {
     Run(120, Invoke(10, "SettingsUI", "OnSoundClick") + Invoke(28, "SettingsUI", "OnSoundClick"));
     EXPECT_EQ(DataWriteFrames(), (std::vector<int64_t>{10, 70}));
@@ -172,7 +182,7 @@ TEST_F(BootRunTest, RestartAtLevelSevenReloadsSceneSevenAndWritesNothing) {
     EXPECT_EQ(data.Find("Game")->Find("Level")->Find("Value")->AsInt(), 7);
 }
 
-TEST_F(BootRunTest, WinningShowsTheWinScreenAndRecordsTheLevelAndTheTutorial) {
+TEST_F(BootRunTest, WinningShowsTheWinScreenAndRecordsTheLevelTheCoinsAndTheTutorial) {
     Run(60, Invoke(30, "GameC", "LevelEnd", "true"));
     auto atFrame30 = [&](const std::string& name) {
         std::vector<Value> out;
@@ -190,9 +200,15 @@ TEST_F(BootRunTest, WinningShowsTheWinScreenAndRecordsTheLevelAndTheTutorial) {
     EXPECT_EQ(reports[0].Find("status")->AsString(), "complete");
     EXPECT_EQ(reports[0].Find("parts")->ToJson(), R"(["Game","Level_1"])");
     EXPECT_EQ(Prefs().Find("AH_GA_Level")->AsInt(), 2);
-    EXPECT_EQ(DataWriteFrames(), std::vector<int64_t>{30}) << "the pass is saved at once";
+    EXPECT_EQ(DataWriteFrames(), (std::vector<int64_t>{30, 30}))
+        << "the coins, then the pass, both saved at once";
     const Value data = ParseJson(Prefs().Find("Data")->AsString());
     EXPECT_EQ(data.Find("TutorialData")->Find("Passed")->Find("Value")->ToJson(), "[0]");
+    EXPECT_EQ(data.Find("Game")->Find("Coins")->Find("Value")->AsInt(), 5)
+        << "a win with no enemies left: five coins";
+    const auto results = atFrame30("level_result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].Find("stars")->AsInt(), 3);
 }
 
 TEST_F(BootRunTest, AHeadlessScreenshotOfLevelOneIsWritten) {

@@ -29,6 +29,7 @@ void BootWorld::ClearGameEvents() {
     GameC::OnInitComplite.Clear();
     GameC::OnLevelStart.Clear();
     GameC::OnLevelEnd.Clear();
+    GameC::SetFirstLevel(1);
 }
 
 void BootWorld::Boot() {

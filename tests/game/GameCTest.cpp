@@ -93,6 +93,25 @@ TEST(GameCStart, AStoredLevelIsResetToOneAndWrittenAtOnce) {
     EXPECT_EQ(w.LoadedScenes(), (std::vector<int>{0, 1}));
 }
 
+TEST(GameCStart, AFirstLevelAskedForStartsTheRunThereAndIsWrittenAtOnce) {
+    struct Case {
+        int firstLevel;
+        int scene;
+    };
+    for (const Case c : {Case{4, 4}, Case{10, 10}, Case{13, 3}}) {
+        SCOPED_TRACE(c.firstLevel);
+        BootWorld w;
+        std::vector<int> starts;
+        GameC::OnLevelStart.Subscribe([&](int level) { starts.push_back(level); });
+        GameC::SetFirstLevel(c.firstLevel);
+        w.BootToFirstLevel();
+        EXPECT_EQ(StoredLevel(), c.firstLevel);
+        EXPECT_EQ(starts, std::vector<int>{c.firstLevel});
+        EXPECT_EQ(w.LoadedScenes(), (std::vector<int>{0, c.scene}));
+        EXPECT_EQ(w.DataWrites(), (Names{DocumentWithLevel(c.firstLevel)}));
+    }
+}
+
 TEST(GameCStart, StoredSwitchesReachHapticsAndAudioAndSoundFollowsItsFlag) {
     BootWorld w;
     auto& audio = w.World().AddSystem<engine::AudioSystem>(w.World(), false);
