@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/ClipSource.h"
 #include "engine/anim/detail/ValueChecks.h"
 
 namespace engine {
@@ -19,6 +20,9 @@ const char* kClipShape =
     "an animation clip {\"name\", \"length\"?, \"loop\"?, \"curves\", \"events\"?}";
 const char* kCurveShape = "a curve {\"path\", \"property\", \"interpolation\"?, \"keys\"}";
 const char* kKeyShape = "a key [time, x, y, z] (four finite numbers)";
+const char* kImportShape =
+    "a clip from a model {\"model\", \"animation\", \"name\"?, \"length\"?, \"loop\"?, "
+    "\"events\"?}";
 const char* kEventShape = "a clip event {\"time\", \"component\", \"operation\", \"args\"?}";
 
 // Cubic Hermite on one segment with the given tangents (units per second).
@@ -136,7 +140,71 @@ float AnimationClip::LocalTime(float time) const {
 
 namespace detail {
 
+namespace {
+
+std::string CheckImportedClip(const Value& v) {
+    const std::string root = "";
+    if (auto e = CheckObject(v, root, {"model", "animation", "name", "length", "loop", "events"},
+                             {"model", "animation"}, kImportShape);
+        !e.empty())
+        return kImportShape + std::string(" (") + e + ")";
+    for (auto e :
+         {CheckMember<std::string>(v, root, "model"),
+          CheckMember<std::string>(v, root, "animation"), CheckMember<std::string>(v, root, "name"),
+          CheckMember<float>(v, root, "length"), CheckMember<bool>(v, root, "loop"),
+          CheckList(v, root, "events", false, CheckEvent)})
+        if (!e.empty()) return kImportShape + std::string(" (") + e + ")";
+    if (const Value* length = v.Find("length"); length && length->AsDouble() < 0)
+        return kImportShape + std::string(" (at /length: a length of 0 or more)");
+    AnimationClip imported;
+    std::string error;
+    if (!ClipSource::Find(v.Find("model")->AsString(), v.Find("animation")->AsString(), imported,
+                          error))
+        return error;
+    return "";
+}
+
+void ReadEvents(const Value& v, AnimationClip& clip) {
+    const Value* events = v.Find("events");
+    if (!events) return;
+    for (const Value& e : events->AsArray()) {
+        ClipEvent event;
+        event.time = ReadMember<float>(e, "time", 0);
+        event.component = ReadMember<std::string>(e, "component", "");
+        event.operation = ReadMember<std::string>(e, "operation", "");
+        if (const Value* args = e.Find("args")) event.args = args->AsArray();
+        clip.events.push_back(std::move(event));
+    }
+}
+
+AnimationClip ReadImportedClip(const Value& v) {
+    AnimationClip clip;
+    std::string error;
+    ClipSource::Find(v.Find("model")->AsString(), v.Find("animation")->AsString(), clip, error);
+    clip.model = v.Find("model")->AsString();
+    clip.animation = v.Find("animation")->AsString();
+    clip.name = ReadMember<std::string>(v, "name", clip.animation);
+    clip.loop = ReadMember<bool>(v, "loop", false);
+    if (const float length = ReadMember<float>(v, "length", 0); length > 0) clip.length = length;
+    clip.events.clear();
+    ReadEvents(v, clip);
+    return clip;
+}
+
+Value WriteEvents(const AnimationClip& clip) {
+    Value::Array events;
+    for (const auto& e : clip.events)
+        events.push_back(Value::MakeObject({{"time", double{e.time}},
+                                            {"component", e.component},
+                                            {"operation", e.operation},
+                                            {"args", Value(e.args)}}));
+    return Value(std::move(events));
+}
+
+}  // namespace
+
 std::string CheckClip(const Value& v) {
+    if (v.IsObject() && v.Find("model")) return CheckImportedClip(v);
     const std::string root = "";
     if (auto e = CheckObject(v, root, {"name", "length", "loop", "curves", "events"},
                              {"name", "curves"}, kClipShape);
@@ -153,6 +221,7 @@ std::string CheckClip(const Value& v) {
 }
 
 AnimationClip ReadClip(const Value& v) {
+    if (v.Find("model")) return ReadImportedClip(v);
     AnimationClip clip;
     clip.name = ReadMember<std::string>(v, "name", "");
     clip.loop = ReadMember<bool>(v, "loop", false);
@@ -169,16 +238,7 @@ AnimationClip ReadClip(const Value& v) {
         }
         clip.curves.push_back(std::move(curve));
     }
-    if (const Value* events = v.Find("events")) {
-        for (const Value& e : events->AsArray()) {
-            ClipEvent event;
-            event.time = ReadMember<float>(e, "time", 0);
-            event.component = ReadMember<std::string>(e, "component", "");
-            event.operation = ReadMember<std::string>(e, "operation", "");
-            if (const Value* args = e.Find("args")) event.args = args->AsArray();
-            clip.events.push_back(std::move(event));
-        }
-    }
+    ReadEvents(v, clip);
     float lastKey = 0;
     for (const auto& curve : clip.curves) lastKey = std::max(lastKey, curve.keys.back().time);
     clip.length = ReadMember<float>(v, "length", 0);
@@ -187,6 +247,13 @@ AnimationClip ReadClip(const Value& v) {
 }
 
 Value WriteClip(const AnimationClip& clip) {
+    if (!clip.model.empty())
+        return Value::MakeObject({{"model", clip.model},
+                                  {"animation", clip.animation},
+                                  {"name", clip.name},
+                                  {"length", double{clip.length}},
+                                  {"loop", clip.loop},
+                                  {"events", WriteEvents(clip)}});
     Value::Array curves;
     for (const auto& curve : clip.curves) {
         Value::Array keys;
@@ -198,17 +265,11 @@ Value WriteClip(const AnimationClip& clip) {
                                             {"interpolation", WriteValue(curve.interpolation)},
                                             {"keys", Value(std::move(keys))}}));
     }
-    Value::Array events;
-    for (const auto& e : clip.events)
-        events.push_back(Value::MakeObject({{"time", double{e.time}},
-                                            {"component", e.component},
-                                            {"operation", e.operation},
-                                            {"args", Value(e.args)}}));
     return Value::MakeObject({{"name", clip.name},
                               {"length", double{clip.length}},
                               {"loop", clip.loop},
                               {"curves", Value(std::move(curves))},
-                              {"events", Value(std::move(events))}});
+                              {"events", WriteEvents(clip)}});
 }
 
 }  // namespace detail

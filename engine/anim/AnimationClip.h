@@ -11,6 +11,13 @@
 // A key is [time, x, y, z]: seconds and, for rotation, Euler degrees (Z-X-Y as Transform), so
 // keys may turn several times round. "path" "" is the animated object itself. "length"
 // defaults to the last key's time. Keys must be in increasing time order.
+//
+// A clip may instead come from an animation of a model file (see ClipSource.h):
+//   {"model": "models/player.glb", "animation": "Run", "name": "Run", "loop": true,
+//    "length": 0.8, "events": [...]}
+// "name" defaults to the animation's name and "length" to its own; the curves address the
+// model's nodes by their path below the object that holds the model. A model or animation
+// that does not exist is an error of the file.
 
 #include <string>
 #include <vector>
@@ -67,6 +74,10 @@ struct AnimationClip {
     bool loop = false;
     std::vector<ClipCurve> curves;
     std::vector<ClipEvent> events;
+    // Where the curves came from, for a clip imported from a model ("" otherwise); such a
+    // clip is written back in the short form.
+    std::string model;
+    std::string animation;
 
     // Seconds into the clip for `time` seconds of playing: wrapped when looping, else held.
     float LocalTime(float time) const;

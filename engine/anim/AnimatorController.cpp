@@ -74,7 +74,9 @@ std::string CheckClips(const Value& v, std::set<std::string>& names) {
         const Value& c = list->AsArray()[i];
         const std::string path = "/clips/" + std::to_string(i);
         if (auto e = detail::CheckClip(c); !e.empty()) return At(path, e);
-        const std::string name = c.Find("name")->AsString();
+        // A clip imported from a model is named after its animation unless it says otherwise.
+        const Value* named = c.Find("name") ? c.Find("name") : c.Find("animation");
+        const std::string name = named->AsString();
         if (!names.insert(name).second)
             return At(path + "/name", "a clip name used once (\"" + name + "\" repeats)");
     }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/content/ComponentRegistry.h"
+
 namespace engine {
 namespace {
 
@@ -64,9 +66,16 @@ std::string CheckRefShape(const Value& v) {
     if (v.IsObject()) {
         const Value* id = v.Find("object");
         const Value* comp = v.Find("component");
-        if (id && (id->IsInt() || id->IsString()) && (!comp || comp->IsString())) return "";
+        const Value* node = v.Find("node");
+        bool knownKeys = true;
+        for (const auto& [key, value] : v.AsObject())
+            if (key != "object" && key != "component" && key != "node") knownKeys = false;
+        if (knownKeys && id && (id->IsInt() || id->IsString()) && (!comp || comp->IsString()) &&
+            (!node || (node->IsString() && !node->AsString().empty())))
+            return "";
     }
-    return "a reference: an object id, {\"object\": id, \"component\": \"Type\"} or null";
+    return "a reference: an object id, {\"object\": id, \"node\": \"Path/To/Node\", "
+           "\"component\": \"Type\"} (node and component optional) or null";
 }
 
 const Value& RefId(const Value& v) {
@@ -77,6 +86,30 @@ std::string RefComponentName(const Value& v) {
     if (!v.IsObject()) return "";
     const Value* comp = v.Find("component");
     return comp ? comp->AsString() : "";
+}
+
+std::string RefNodePath(const Value& v) {
+    if (!v.IsObject()) return "";
+    const Value* node = v.Find("node");
+    return node ? node->AsString() : "";
+}
+
+SceneObject* RefObject(const Value& v, const RefResolver& r) {
+    SceneObject* o = r.ObjectFor(RefId(v));
+    const std::string node = RefNodePath(v);
+    if (!o || node.empty()) return o;
+    Transform* t = o->GetTransform().Find(node);
+    return t ? &t->GetObject() : nullptr;
+}
+
+Component* ComponentNamed(const SceneObject& object, const std::string& typeName) {
+    if (typeName.empty()) return nullptr;
+    const auto& registry = ComponentRegistry::Instance();
+    for (const auto& c : object.Components()) {
+        const TypeInfo* t = registry.FindFor(*c);
+        if (t && registry.IsA(*t, typeName)) return c.get();
+    }
+    return nullptr;
 }
 
 }  // namespace detail

@@ -10,6 +10,9 @@
 // component type or an interface), and PersistentEvent (see PersistentEvent.h).
 // References are written as the file-local id of an object (`12`), or as
 // {"object": 12, "component": "Type"} to name one component of several; null is an empty Ref.
+// {"object": 12, "node": "Torso/Arm.R"} names a descendant of object 12 by its path of names
+// (the nodes of a model on object 12, or any child written under it), optionally with
+// "component" too.
 
 #include <cmath>
 #include <cstdint>
@@ -41,6 +44,11 @@ public:
     virtual Component* ComponentFor(const Value& id, const std::string& typeName) const = 0;
     // Whether the id names an object of the file (validation before anything is created).
     virtual bool Knows(const Value& id) const = 0;
+    // Whether the object with that id has a descendant at `path` ("A/B").
+    virtual bool KnowsNode(const Value& id, const std::string& path) const {
+        const SceneObject* o = ObjectFor(id);
+        return o && o->GetTransform().Find(path);
+    }
 };
 
 class RefWriter {
@@ -248,6 +256,12 @@ namespace detail {
 std::string CheckRefShape(const Value& v);
 const Value& RefId(const Value& v);
 std::string RefComponentName(const Value& v);
+// The "node" path of a reference, "" when it names the object itself.
+std::string RefNodePath(const Value& v);
+// The object a reference names: the object of its id, or the node below it.
+SceneObject* RefObject(const Value& v, const RefResolver& r);
+// The first component on `object` whose registered type is or derives from `typeName`.
+Component* ComponentNamed(const SceneObject& object, const std::string& typeName);
 }  // namespace detail
 
 template <class T>
@@ -258,6 +272,10 @@ struct FieldCodec<Ref<T>> {
         if (!r.Knows(detail::RefId(v)))
             return "a reference to an object of this file (no object has id " +
                    detail::RefId(v).ToJson() + ")";
+        const std::string node = detail::RefNodePath(v);
+        if (!node.empty() && !r.KnowsNode(detail::RefId(v), node))
+            return "a node below object " + detail::RefId(v).ToJson() + " (it has no node \"" +
+                   node + "\")";
         return "";
     }
     // After the objects exist: whether the target has the right component.
@@ -271,14 +289,16 @@ struct FieldCodec<Ref<T>> {
         }
     }
     static T* Resolve(const Value& v, const RefResolver& r) {
-        SceneObject* o = r.ObjectFor(detail::RefId(v));
+        SceneObject* o = detail::RefObject(v, r);
         if (!o) return nullptr;
         if constexpr (std::is_same_v<T, SceneObject>) {
             return o;
         } else if constexpr (std::is_same_v<T, Transform>) {
             return &o->GetTransform();
         } else {
-            Component* c = r.ComponentFor(detail::RefId(v), detail::RefComponentName(v));
+            Component* c = detail::RefNodePath(v).empty()
+                               ? r.ComponentFor(detail::RefId(v), detail::RefComponentName(v))
+                               : detail::ComponentNamed(*o, detail::RefComponentName(v));
             if (c) return dynamic_cast<T*>(c);
             for (const auto& comp : o->Components())
                 if (auto* t = dynamic_cast<T*>(comp.get())) return t;

@@ -25,13 +25,7 @@ public:
     }
     Component* ComponentFor(const Value& id, const std::string& typeName) const override {
         SceneObject* o = ObjectFor(id);
-        if (!o || typeName.empty()) return nullptr;
-        const auto& registry = ComponentRegistry::Instance();
-        for (const auto& c : o->Components()) {
-            const TypeInfo* t = registry.FindFor(*c);
-            if (t && registry.IsA(*t, typeName)) return c.get();
-        }
-        return nullptr;
+        return o ? detail::ComponentNamed(*o, typeName) : nullptr;
     }
     bool Knows(const Value& id) const override { return ObjectFor(id) != nullptr; }
 };
@@ -55,6 +49,7 @@ public:
             _scopes.push_back(std::make_unique<Scope>());
             object = &Create(desc.templateDesc->objects.front(), parent, *_scopes.back());
             ApplyHeader(desc, *object);
+            ApplyOverrides(desc, *object, scope);
         } else {
             object = &NewObject(desc.name, parent);
             ApplyHeader(desc, *object);
@@ -110,6 +105,23 @@ public:
     }
 
 private:
+    // The instance's component fields, read after the template's own (and so winning); the
+    // reader checked that every target exists.
+    void ApplyOverrides(const ObjectDesc& desc, SceneObject& root, Scope& scope) {
+        for (const auto& o : desc.componentOverrides) {
+            SceneObject* target = &root;
+            if (!o.child.empty()) {
+                Transform* t = root.GetTransform().Find(o.child);
+                if (!t) continue;
+                target = &t->GetObject();
+            }
+            Component* component = detail::ComponentNamed(*target, o.component.type->name);
+            if (!component) continue;
+            if (o.enabled) component->_enabled = *o.enabled;
+            _pending.push_back({component, &o.component, &scope});
+        }
+    }
+
     SceneObject& NewObject(const std::string& name, Transform* parent) {
         auto owned = std::unique_ptr<SceneObject>(new SceneObject(_world, name));
         SceneObject& o = *owned;

@@ -4,12 +4,34 @@
 // File format (JSON):
 //   {"objects": [ <object>, ... ]}
 //   <object> = {
-//     "id": 12,                       unique in the file (integer or string); needed to be referred
-//     to "name": "Player", "active": true, "tag": "Player", "layer": 8, "position": [x, y, z],
-//     "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z]   (local) "components": [ {"type":
-//     "PlayerController", "enabled": true, "<field>": <value>, ...} ], "children": [ <object>, ...
-//     ], "template": "arrow"             optional: a copy of content/templates/arrow.json, whose
-//   }                                 name, active flag, transform, tag and layer this object sets
+//     "id": 12,              unique in the file (integer or string); needed to be referred to
+//     "name": "Player", "active": true, "tag": "Player", "layer": 8,
+//     "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z]  (local)
+//     "components": [ {"type": "PlayerController", "enabled": true, "<field>": <value>, ...} ],
+//     "children": [ <object>, ... ],
+//     "nodes": [ <node>, ... ],   changes to descendants (a model's nodes, say), see below
+//     "template": "arrow"         a copy of content/templates/arrow.json, see below
+//   }
+//
+// Nodes. A component may add children while the file is read (a Model adds its nodes; see
+// ObjectExpander.h); they come before the object's own "children". "nodes" changes
+// descendants named by their path of names below the object:
+//   {"node": "Torso/Head", "id": 40, "active": false, "components": [ <component>, ... ]}
+// "id" lets the file refer to the node like any object, "active" sets its flag and
+// "components" are added to it. A path that names no descendant is an error naming it.
+// References may also name a node directly: {"object": 12, "node": "Torso/Head"} (FieldCodec.h).
+//
+// Templates. A template instance takes the template's root object whole; it may set its
+// name, active flag, transform, tag and layer, and fields of the template's components:
+//   {"template": "enemy", "position": [4, 0, 9],
+//    "components": [{"type": "EnemyDetectChase", "attackRate": 1.2},
+//                   {"type": "MeshRenderer", "child": "Body/Head", "castShadows": false}]}
+// Each entry merges into the first component of that type (or a type derived from it) on the
+// template's root, or on the descendant named by "child"; its fields are checked exactly as
+// those of an ordinary component, and "enabled" may be set too. An entry naming a type the
+// target lacks, or a "child" path that names nothing, is an error. A template instance has
+// no "children" or "nodes" of its own (edit the template).
+//
 // Every key is checked: an unknown key, type or field, a value of the wrong kind or a
 // dangling reference is an error naming the file, the JSON path and what was expected.
 
@@ -55,6 +77,14 @@ struct ObjectDesc {
     std::string jsonPath;
     // For a template instance: the template's own root, copied with this object's overrides.
     std::shared_ptr<const struct SceneDesc> templateDesc;
+    // For a template instance: fields set on components of the copy, applied after the
+    // template's own values.
+    struct ComponentOverride {
+        std::string child;  // path of names below the root; "" for the root itself
+        std::optional<bool> enabled;
+        ComponentDesc component;
+    };
+    std::vector<ComponentOverride> componentOverrides;
     struct Overrides {
         bool name = false, active = false, tag = false, layer = false, position = false,
              rotation = false, scale = false;

@@ -9,6 +9,7 @@
 #include <fmt/core.h>
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ObjectExpander.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -25,6 +26,45 @@ std::string EscapePointer(const std::string& key) {
             out += c;
     }
     return out;
+}
+
+// What a template instance holds: the template root's own description, through nested
+// templates.
+const ObjectDesc& Effective(const ObjectDesc& o) {
+    return o.templateDesc ? Effective(o.templateDesc->objects.front()) : o;
+}
+
+// The descendant of `o` at a path of names ("A/B"), through template instances; nullptr when
+// the path names nothing.
+const ObjectDesc* FindDescendant(const ObjectDesc& o, std::string_view path) {
+    const size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (const auto& child : Effective(o).children) {
+        if (child.name != head) continue;
+        if (slash == std::string_view::npos) return &child;
+        if (const ObjectDesc* found = FindDescendant(child, path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+// The same for changing the descendant: a template's objects are shared and not entered.
+ObjectDesc* FindOwnDescendant(ObjectDesc& o, std::string_view path) {
+    const size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (auto& child : o.children) {
+        if (child.name != head) continue;
+        if (slash == std::string_view::npos) return &child;
+        if (child.templateDesc) continue;
+        if (ObjectDesc* found = FindOwnDescendant(child, path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+std::string ChildNames(const ObjectDesc& o) {
+    std::string names;
+    for (const auto& child : Effective(o).children)
+        names += (names.empty() ? "" : ", ") + child.name;
+    return names.empty() ? "none" : names;
 }
 
 struct TemplateCache {
@@ -71,16 +111,16 @@ private:
                                            ObjectDesc& out) {
         out.jsonPath = path;
         if (!v.IsObject()) return Error(path, "an object");
-        static const std::set<std::string> kKeys = {"id",         "name",     "active",   "tag",
-                                                    "layer",      "position", "rotation", "scale",
-                                                    "components", "children", "template"};
+        static const std::set<std::string> kKeys = {
+            "id",       "name",  "active",     "tag",      "layer", "position",
+            "rotation", "scale", "components", "children", "nodes", "template"};
         for (const auto& [key, value] : v.AsObject()) {
             const std::string at = path + "/" + EscapePointer(key);
             if (!kKeys.count(key))
                 return Error(
                     at,
                     "no such key (known: id, name, active, tag, layer, position, rotation, scale, "
-                    "components, children, template)");
+                    "components, children, nodes, template)");
             if (key == "id") {
                 if (!value.IsInt() && !value.IsString())
                     return Error(at, "an integer or string id");
@@ -110,21 +150,16 @@ private:
             }
         }
         if (const Value* tmpl = v.Find("template")) {
-            if (v.Find("components") || v.Find("children"))
+            if (v.Find("children") || v.Find("nodes"))
                 return Error(path,
-                             "a template instance without \"components\" or \"children\" (edit the "
+                             "a template instance without \"children\" or \"nodes\" (edit the "
                              "template)");
             if (auto e = ReadTemplate(*tmpl, path + "/template", out)) return e;
-        }
-        if (const Value* comps = v.Find("components")) {
-            if (!comps->IsArray()) return Error(path + "/components", "a list of components");
-            for (size_t i = 0; i < comps->AsArray().size(); ++i) {
-                ComponentDesc c;
-                if (auto e = ReadComponent(comps->AsArray()[i],
-                                           fmt::format("{}/components/{}", path, i), c))
-                    return e;
-                out.components.push_back(std::move(c));
-            }
+            if (const Value* comps = v.Find("components"))
+                if (auto e = ReadOverrides(*comps, path + "/components", out)) return e;
+        } else {
+            if (auto e = ReadComponents(v, path, out)) return e;
+            if (auto e = Expand(out)) return e;
         }
         if (const Value* children = v.Find("children")) {
             if (!children->IsArray()) return Error(path + "/children", "a list of objects");
@@ -136,12 +171,134 @@ private:
                 out.children.push_back(std::move(child));
             }
         }
-        if (!out.id.IsNull()) {
-            const std::string key = out.id.ToJson();
-            if (!_ids.insert(key).second)
-                return Error(path + "/id", "an id not used by another object of this file");
+        if (const Value* nodes = v.Find("nodes"))
+            if (auto e = ReadNodes(*nodes, path + "/nodes", out)) return e;
+        if (!out.id.IsNull())
+            if (auto e = ClaimId(out.id, path + "/id")) return e;
+        return std::nullopt;
+    }
+
+    std::optional<ContentError> ClaimId(const Value& id, const std::string& path) {
+        if (!_ids.insert(id.ToJson()).second)
+            return Error(path, "an id not used by another object of this file");
+        return std::nullopt;
+    }
+
+    std::optional<ContentError> ReadComponents(const Value& v, const std::string& path,
+                                               ObjectDesc& out) {
+        const Value* comps = v.Find("components");
+        if (!comps) return std::nullopt;
+        if (!comps->IsArray()) return Error(path + "/components", "a list of components");
+        for (size_t i = 0; i < comps->AsArray().size(); ++i) {
+            ComponentDesc c;
+            if (auto e =
+                    ReadComponent(comps->AsArray()[i], fmt::format("{}/components/{}", path, i), c))
+                return e;
+            out.components.push_back(std::move(c));
         }
         return std::nullopt;
+    }
+
+    // Components whose type adds to the object (a model's nodes).
+    std::optional<ContentError> Expand(ObjectDesc& out) {
+        for (size_t i = 0; i < out.components.size(); ++i) {
+            const ObjectExpander::Expand* expand =
+                ObjectExpander::Find(out.components[i].type->name);
+            if (!expand) continue;
+            if (auto e = (*expand)(out, out.components[i])) {
+                e->file = _file;
+                return e;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // "nodes": ids, active flags and components for descendants named by path.
+    std::optional<ContentError> ReadNodes(const Value& v, const std::string& path,
+                                          ObjectDesc& out) {
+        if (!v.IsArray()) return Error(path, "a list of nodes {\"node\": \"Path\", ...}");
+        for (size_t i = 0; i < v.AsArray().size(); ++i) {
+            const Value& item = v.AsArray()[i];
+            const std::string at = fmt::format("{}/{}", path, i);
+            if (!item.IsObject()) return Error(at, "a node {\"node\": \"Path\", ...}");
+            for (const auto& [key, value] : item.AsObject())
+                if (key != "node" && key != "id" && key != "active" && key != "components")
+                    return Error(at + "/" + EscapePointer(key),
+                                 "no such key (known: node, id, active, components)");
+            const Value* nodePath = item.Find("node");
+            if (!nodePath || !nodePath->IsString() || nodePath->AsString().empty())
+                return Error(at + "/node", "the path of a node below this object");
+            ObjectDesc* node = FindOwnDescendant(out, nodePath->AsString());
+            if (!node)
+                return Error(at + "/node",
+                             fmt::format("a node below this object (no node \"{}\"; its children: "
+                                         "{})",
+                                         nodePath->AsString(), ChildNames(out)));
+            if (const Value* id = item.Find("id")) {
+                if (!id->IsInt() && !id->IsString())
+                    return Error(at + "/id", "an integer or string id");
+                if (!node->id.IsNull())
+                    return Error(at + "/id",
+                                 "a node that has no id yet (it has " + node->id.ToJson() + ")");
+                if (auto e = ClaimId(*id, at + "/id")) return e;
+                node->id = *id;
+            }
+            if (const Value* active = item.Find("active"))
+                if (auto e = ReadTyped(*active, at + "/active", node->active)) return e;
+            if (node->templateDesc && item.Find("components"))
+                return Error(at + "/components",
+                             "no components on a template instance (override its template's "
+                             "components where the instance is written)");
+            if (auto e = ReadComponents(item, at, *node)) return e;
+        }
+        return std::nullopt;
+    }
+
+    // Component fields a template instance sets on its copy.
+    std::optional<ContentError> ReadOverrides(const Value& v, const std::string& path,
+                                              ObjectDesc& out) {
+        if (!v.IsArray()) return Error(path, "a list of component overrides");
+        const ObjectDesc& root = Effective(out);
+        for (size_t i = 0; i < v.AsArray().size(); ++i) {
+            const std::string at = fmt::format("{}/{}", path, i);
+            Value item = v.AsArray()[i];
+            ObjectDesc::ComponentOverride o;
+            const ObjectDesc* target = &root;
+            if (item.IsObject()) {
+                if (const Value* child = item.Find("child")) {
+                    if (!child->IsString() || child->AsString().empty())
+                        return Error(at + "/child",
+                                     "the path of a descendant of the template's root");
+                    o.child = child->AsString();
+                    target = FindDescendant(root, o.child);
+                    if (!target)
+                        return Error(at + "/child",
+                                     fmt::format("a descendant of the template's root (no \"{}\"; "
+                                                 "its children: {})",
+                                                 o.child, ChildNames(root)));
+                    target = &Effective(*target);
+                    auto& members = item.AsObject();
+                    std::erase_if(members, [](const auto& m) { return m.first == "child"; });
+                }
+                if (const Value* enabled = item.Find("enabled"); enabled && enabled->IsBool())
+                    o.enabled = enabled->AsBool();
+            }
+            if (auto e = ReadComponent(item, at, o.component)) return e;
+            if (!HasComponent(*target, *o.component.type))
+                return Error(at + "/type",
+                             fmt::format("a component type of the template's {} (it has no {})",
+                                         o.child.empty() ? "root" : "\"" + o.child + "\"",
+                                         o.component.type->name));
+            out.componentOverrides.push_back(std::move(o));
+        }
+        return std::nullopt;
+    }
+
+    static bool HasComponent(const ObjectDesc& o, const TypeInfo& type) {
+        const auto& registry = ComponentRegistry::Instance();
+        for (const auto& c : o.components)
+            if (registry.IsA(*c.type, type.name)) return true;
+        return false;
     }
 
     std::optional<ContentError> ReadTemplate(const Value& v, const std::string& path,
@@ -232,8 +389,15 @@ private:
 
     // Every reference names an object of this file.
     std::optional<ContentError> CheckReferences(const SceneDesc& desc) {
+        std::map<std::string, const ObjectDesc*> byId;
+        std::function<void(const ObjectDesc&)> index = [&](const ObjectDesc& o) {
+            if (!o.id.IsNull()) byId[o.id.ToJson()] = &o;
+            for (const auto& child : o.children) index(child);
+        };
+        for (const auto& o : desc.objects) index(o);
         struct IdSet : RefResolver {
             const std::set<std::string>* ids;
+            const std::map<std::string, const ObjectDesc*>* byId;
             SceneObject* ObjectFor(const Value&) const override { return nullptr; }
             Component* ComponentFor(const Value&, const std::string&) const override {
                 return nullptr;
@@ -242,12 +406,27 @@ private:
                 if (detail::IsHandleId(id)) return detail::ObjectForHandleId(id) != nullptr;
                 return ids->count(id.ToJson()) != 0;
             }
+            bool KnowsNode(const Value& id, const std::string& path) const override {
+                if (detail::IsHandleId(id)) {
+                    const SceneObject* o = detail::ObjectForHandleId(id);
+                    return o && o->GetTransform().Find(path);
+                }
+                auto it = byId->find(id.ToJson());
+                return it != byId->end() && FindDescendant(*it->second, path);
+            }
         } known;
         known.ids = &_ids;
+        known.byId = &byId;
         std::optional<ContentError> error;
         std::function<void(const ObjectDesc&)> visit = [&](const ObjectDesc& o) {
             for (const auto& c : o.components)
                 for (const auto& f : c.fields) {
+                    if (error) return;
+                    std::string e = f.field->checkRefs(f.value, known);
+                    if (!e.empty()) error = Error(f.jsonPath, e);
+                }
+            for (const auto& over : o.componentOverrides)
+                for (const auto& f : over.component.fields) {
                     if (error) return;
                     std::string e = f.field->checkRefs(f.value, known);
                     if (!e.empty()) error = Error(f.jsonPath, e);

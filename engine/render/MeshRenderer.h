@@ -1,8 +1,10 @@
 #pragma once
 // MeshRenderer: draws a mesh at its object's transform, one material per sub-mesh.
 //
-// The mesh is a generated primitive named in the scene file (`mesh`: see Primitives.h), or
-// one given in code with SetMesh (the slicer's halves). Sub-mesh i is drawn with
+// The mesh is a generated primitive named in the scene file (`mesh`: see Primitives.h), a
+// mesh of a model file named "models/crate.glb#Crate" (see MeshSource.h; a file that gives
+// no `materials` gets the model's own), or one given in code with SetMesh (the slicer's
+// halves). Sub-mesh i is drawn with
 // materials[subMesh.materialIndex]; a missing slot uses the last material, and no material at
 // all draws white and lit. A mesh given to a renderer is shared and must not change
 // afterwards: give a new one instead.
@@ -18,7 +20,7 @@
 
 namespace engine {
 
-// A primitive's name in a scene file; "" for none (a mesh set in code).
+// A primitive's or a model mesh's name in a scene file; "" for none (a mesh set in code).
 struct MeshName {
     std::string name;
     bool operator==(const MeshName&) const = default;
@@ -38,7 +40,7 @@ public:
     bool castShadows = true;
     bool receiveShadows = true;
 
-    // The mesh drawn: the one set in code, else the named primitive; nullptr for none.
+    // The mesh drawn: the one set in code, else the named one; nullptr for none.
     std::shared_ptr<const MeshData> Mesh() const;
     void SetMesh(std::shared_ptr<const MeshData> data);
     void SetMesh(const std::string& primitiveName);
@@ -51,6 +53,9 @@ protected:
 
 private:
     std::shared_ptr<const MeshData> _mesh;
+    // The model mesh last looked up for `mesh`, kept so drawing does not look it up again.
+    mutable std::shared_ptr<const MeshData> _sourced;
+    mutable std::string _sourcedName;
 };
 
 }  // namespace engine

@@ -150,4 +150,78 @@ TEST_F(SceneTest, SceneFilesCanPlaceTemplates) {
     EXPECT_EQ(all[1]->target.Get(), shot);
 }
 
+TEST_F(SceneTest, TemplateInstancesOverrideComponentFields) {
+    Write("templates/guard.json",
+          R"({"objects": [{"id": 1, "name": "Guard", "components": [
+                {"type": "Everything", "count": 1, "speed": 2, "text": "kept", "target": 2}],
+              "children": [{"id": 2, "name": "Body", "children": [{"name": "Head",
+                "components": [{"type": "Probe", "label": "head"}]}]}]}]})");
+    Write("scenes/one.json",
+          R"({"objects": [
+        {"id": 1, "template": "guard", "position": [3, 0, 0], "components": [
+          {"type": "Everything", "count": 5, "target": 9},
+          {"type": "Probe", "child": "Body/Head", "label": "helmet", "enabled": false}]},
+        {"id": 2, "template": "guard"},
+        {"id": 9, "name": "Goal"}]})");
+    TestWorld tw(root.string());
+    auto& scenes = tw.World().Scenes();
+    ASSERT_TRUE(scenes.LoadBuildIndex());
+    ASSERT_TRUE(scenes.LoadNow(scenes.PathForBuildIndex(1), 1)) << scenes.LastError()->ToString();
+    auto guards = tw.World().FindAll<core_tests::Everything>();
+    ASSERT_EQ(guards.size(), 2u);
+    auto* changed = guards[0];
+    auto* plain = guards[1];
+    EXPECT_EQ(changed->count, 5);
+    EXPECT_FLOAT_EQ(changed->speed, 2.0f)
+        << "fields the instance does not name keep the template's";
+    EXPECT_EQ(changed->text, "kept");
+    EXPECT_EQ(changed->target.Get(), tw.World().FindObject("Goal"))
+        << "an override's reference names an object of the instance's file";
+    auto* helmet = changed->GetTransform().Find("Body/Head")->GetObject().GetComponent<Probe>();
+    EXPECT_EQ(helmet->label, "helmet");
+    EXPECT_FALSE(helmet->Enabled());
+    EXPECT_EQ(plain->count, 1) << "other instances keep the template's values";
+    EXPECT_EQ(plain->target.Get(), &plain->GetTransform().Find("Body")->GetObject());
+    EXPECT_TRUE(
+        plain->GetTransform().Find("Body/Head")->GetObject().GetComponent<Probe>()->Enabled());
+}
+
+TEST_F(SceneTest, BadTemplateOverridesNameFileAndPath) {
+    Write("templates/guard.json",
+          R"({"objects": [{"name": "Guard", "components": [{"type": "Everything"}],
+              "children": [{"name": "Body"}]}]})");
+    struct Case {
+        const char* instance;
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {R"({"type": "Probe", "label": "x"})", "/objects/0/components/0/type",
+         "a component type of the template's root (it has no Probe)"},
+        {R"({"type": "Everything", "cuont": 1})", "/objects/0/components/0/cuont",
+         "no field \"cuont\""},
+        {R"({"type": "Everything", "count": "many"})", "/objects/0/components/0/count",
+         "an integer"},
+        {R"({"type": "Everything", "target": 7})", "/objects/0/components/0/target",
+         "no object has id 7"},
+        {R"({"type": "Probe", "child": "Body/Hat"})", "/objects/0/components/0/child",
+         "no \"Body/Hat\""},
+        {R"({"type": "Probe", "child": "Body"})", "/objects/0/components/0/type",
+         "template's \"Body\" (it has no Probe)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.instance);
+        Write("scenes/one.json",
+              std::string(R"({"objects": [{"template": "guard", "components": [)") + c.instance +
+                  "]}]}");
+        TestWorld tw(root.string());
+        auto& scenes = tw.World().Scenes();
+        ASSERT_TRUE(scenes.LoadBuildIndex());
+        EXPECT_EQ(scenes.LoadNow(scenes.PathForBuildIndex(1), 1), nullptr);
+        const std::string error = scenes.LastError()->ToString();
+        EXPECT_NE(error.find("one.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string("at ") + c.path + ":"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
 }  // namespace
