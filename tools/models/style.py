@@ -316,6 +316,12 @@ def clip(name, tracks, interp="BEZIER"):
 
 
 def export(filename, animations=True):
+    # Muted tracks leave the nodes in the rest pose, which becomes their static TRS;
+    # the exporter still writes every track as an animation.
+    for ob in bpy.data.objects:
+        if ob.animation_data:
+            for tr in ob.animation_data.nla_tracks:
+                tr.mute = True
     bpy.context.scene.frame_set(0)
     path = os.path.join(OUT_DIR, filename)
     os.makedirs(OUT_DIR, exist_ok=True)
