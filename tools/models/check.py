@@ -191,7 +191,7 @@ def check(path, spec):
         faults.append(f"{total} triangles, budget {spec['budget']}")
     for m in doc.get("materials", []):
         pbr = m.get("pbrMetallicRoughness", {})
-        if "baseColorTexture" in pbr or "baseColorFactor" not in pbr:
+        if "baseColorTexture" in pbr:   # a missing factor is the default, white
             faults.append(f"material {m.get('name')} is not a plain baseColorFactor")
 
     pts = np.concatenate(allpts)
