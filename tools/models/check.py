@@ -177,8 +177,9 @@ def check(path, spec):
             bad = open_edges(pos, tris)
             if bad:
                 faults.append(f"mesh of {n['name']} is not closed ({bad} open or non-manifold edges)")
-        if spec.get("centred") and np.linalg.norm(pos.mean(axis=0)) > 0.12:
-            faults.append(f"piece {n['name']} has its origin off its centre by {np.linalg.norm(pos.mean(axis=0)):.2f} m")
+        mid = (pos.min(axis=0) + pos.max(axis=0)) / 2
+        if spec.get("centred") and np.linalg.norm(mid) > 0.02:
+            faults.append(f"piece {n['name']} has its origin {np.linalg.norm(mid):.2f} m off its centre")
         for prim in doc["meshes"][n["mesh"]]["primitives"]:
             if "material" not in prim:
                 faults.append(f"a primitive of {n['name']} has no material")
@@ -190,7 +191,7 @@ def check(path, spec):
         faults.append(f"{total} triangles, budget {spec['budget']}")
     for m in doc.get("materials", []):
         pbr = m.get("pbrMetallicRoughness", {})
-        if "baseColorTexture" in pbr or "baseColorFactor" not in pbr:
+        if "baseColorTexture" in pbr:   # a missing factor is the default, white
             faults.append(f"material {m.get('name')} is not a plain baseColorFactor")
 
     pts = np.concatenate(allpts)

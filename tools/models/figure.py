@@ -23,6 +23,7 @@ class Look:
     head_extra: Optional[Callable] = None   # (Part, joints) -> None, adds hair, helmet, hood
     torso_extra: Optional[Callable] = None
     boot_toe: float = 0.14
+    shoulder: float = 1.0        # size of the shoulder caps
 
 
 def joints(look):
@@ -64,7 +65,7 @@ def build(look, torso_split=False):
     p.box((0.38 * s * w * b, 0.25 * s * b, chest_h), c["cloth"], xform((0, 0, 1.245 * s)), bevel=0.07 * s, segs=2)
     p.box((0.40 * s * w * b, 0.27 * s * b, 0.16 * s), c["cloth"], xform((0, 0, 0.99 * s)), bevel=0.04 * s, segs=1)
     p.box((0.41 * s * w * b, 0.28 * s * b, 0.06 * s), c["belt"], xform((0, 0, 1.05 * s)), bevel=0.02 * s, segs=1)
-    p.box((0.08 * s, 0.03 * s, 0.06 * s), c["trim"], xform((0, -0.14 * s * b, 1.05 * s)), bevel=0.01 * s)
+    p.box((0.08 * s, 0.03 * s, 0.06 * s), c["trim"], xform((0, -0.14 * s * b, 1.05 * s)))
     if look.torso_extra:
         look.torso_extra(p, J)
     parts["Torso"] = p.build("Torso", parts["Hips"], J["waist"])
@@ -73,7 +74,7 @@ def build(look, torso_split=False):
     p = Part()
     hc, hr = J["head_c"], J["head_r"]
     p.cylinder(0.055 * s, 0.14 * s, c["skin"], xform((0, 0, 1.40 * s)), segs=6)
-    p.sphere(hr, c["skin"], xform(hc), segs=10, rings=7)
+    p.sphere(hr, c["skin"], xform(hc), segs=10, rings=6)
     for sx in (1, -1):
         p.sphere(0.026 * s * look.head, c["eye"], xform((sx * 0.06 * s * look.head, -hr * 0.90, hc[2] + 0.005 * s)),
                  segs=5, rings=3, scale=(1, 0.5, 1.3))
@@ -87,7 +88,8 @@ def build(look, torso_split=False):
         p = Part()
         p.capsule(0.062 * s * w, J["shoulder_z"] - J["elbow_z"] + 0.05 * s, c["sleeve"],
                   xform((x, 0, J["elbow_z"] - 0.02 * s)), segs=8, taper=1.1)
-        p.sphere(0.085 * s * w, c["cloth"], xform((x, 0, J["shoulder_z"])), segs=6, rings=4)
+        p.sphere(0.085 * s * w * look.shoulder, c.get("shoulder", c["cloth"]), xform((x, 0, J["shoulder_z"])),
+                 segs=6, rings=4)
         parts["ArmUpper." + side] = p.build("ArmUpper." + side, parts["Torso"], (x, 0, J["shoulder_z"]))
         # Forearm.
         p = Part()
@@ -103,12 +105,12 @@ def build(look, torso_split=False):
         # Thigh.
         p = Part()
         p.capsule(0.09 * s * w, J["hip_z"] - J["knee_z"] + 0.08 * s, c["trousers"],
-                  xform((hx, 0, J["knee_z"] - 0.03 * s)), segs=8, taper=1.1)
+                  xform((hx, 0, J["knee_z"] - 0.03 * s)), segs=7, taper=1.1)
         parts["LegUpper." + side] = p.build("LegUpper." + side, parts["Hips"], (hx, 0, J["hip_z"]))
         # Shin and boot with its foot.
         p = Part()
         p.capsule(0.075 * s * w, J["knee_z"] - 0.22 * s, c["trousers"], xform((hx, 0, 0.24 * s)), segs=6)
-        p.capsule(0.088 * s * w, 0.26 * s, c["boots"], xform((hx, 0, 0.02 * s)), segs=8)
+        p.capsule(0.088 * s * w, 0.26 * s, c["boots"], xform((hx, 0, 0.02 * s)), segs=6)
         p.box((0.15 * s * w, (0.13 + look.boot_toe) * s, 0.10 * s), c["boots"],
               xform((hx, -(look.boot_toe - 0.05) * s, 0.05 * s)), bevel=0.035 * s, segs=1)
         parts["LegLower." + side] = p.build("LegLower." + side, parts["LegUpper." + side], (hx, 0, J["knee_z"]))

@@ -9,7 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import figure  # noqa: E402
 import style  # noqa: E402
-from poses import keyed, mirror  # noqa: E402
+from poses import keyed, mirror, run_cycle  # noqa: E402
 from style import Part, xform  # noqa: E402
 
 HERO = dict(skin="Skin", eye="Eye", cloth="Tunic", sleeve="Tunic", forearm="Skin", hand="Skin",
@@ -28,33 +28,6 @@ def hero_collar(p, J):
     p.torus(0.085 * s, 0.025 * s, "TunicTrim", xform((0, 0, 1.43 * s)), segs=10, sides=4)
 
 
-def run_keys(t0, lead):
-    """Two half-cycles of the run: contact with the `lead` leg forward, then passing."""
-    o = "R" if lead == "L" else "L"
-    contact = {
-        "Hips": ((0, 0, 0), (0, 0, -0.03)),
-        "Torso": ((12, 0, 8 if lead == "L" else -8), None),
-        "Head": ((-8, 0, -6 if lead == "L" else 6), None),
-        f"LegUpper.{lead}": ((-42, 0, 0), None), f"LegLower.{lead}": ((12, 0, 0), None),
-        f"LegUpper.{o}": ((32, 0, 0), None), f"LegLower.{o}": ((65, 0, 0), None),
-        f"ArmUpper.{lead}": ((38, 0, 0), None), f"ArmLower.{lead}": ((-25, 0, 0), None),
-        f"ArmUpper.{o}": ((-42, 0, 0), None), f"ArmLower.{o}": ((-65, 0, 0), None),
-    }
-    for side, sx in (("L", -1), ("R", 1)):
-        r, loc = contact[f"ArmUpper.{side}"]
-        contact[f"ArmUpper.{side}"] = ((r[0], sx * 8, 0), loc)
-    passing = {
-        "Hips": ((0, 0, 0), (0, 0, 0.04)),
-        "Torso": ((12, 0, 0), None),
-        "Head": ((-8, 0, 0), None),
-        f"LegUpper.{lead}": ((-8, 0, 0), None), f"LegLower.{lead}": ((20, 0, 0), None),
-        f"LegUpper.{o}": ((-25, 0, 0), None), f"LegLower.{o}": ((95, 0, 0), None),
-        "ArmUpper.L": ((0, -8, 0), None), "ArmLower.L": ((-45, 0, 0), None),
-        "ArmUpper.R": ((0, 8, 0), None), "ArmLower.R": ((-45, 0, 0), None),
-    }
-    return [(t0, contact), (t0 + 0.15, passing)]
-
-
 def player_clips(P):
     keyed("Idle", P, [
         (0.0, mirror({"ArmUpper.L": ((0, -6, 0), None), "ArmLower.L": ((-8, 0, 0), None)})),
@@ -62,7 +35,7 @@ def player_clips(P):
                "Hips": ((0, 0, 0), (0, 0, -0.012)), "Torso": ((-2, 0, 0), None), "Head": ((3, 0, 0), None)}),
     ], loop=2.0)
 
-    keyed("Run", P, run_keys(0.0, "L") + run_keys(0.3, "R"), loop=0.6)
+    keyed("Run", P, run_cycle(0.6), loop=0.6)
 
     keyed("Fall", P, [
         (0.0, {**mirror({"ArmUpper.L": ((0, -150, 0), None), "ArmLower.L": ((0, -15, 0), None)}),

@@ -31,3 +31,34 @@ def mirror(pose_l):
         if k.endswith(".L"):
             out[k[:-2] + ".R"] = ((rot[0], -rot[1], -rot[2]), (None if loc is None else (-loc[0], loc[1], loc[2])))
     return out
+
+
+def run_cycle(length, amp=1.0, bob=0.04, lean=12):
+    """A run of two strides over `length` seconds: contact with the left leg forward,
+    passing, contact with the right, passing. amp scales the swings (heavy figures
+    take shorter strides)."""
+    keys = []
+    for i, lead in enumerate(("L", "R")):
+        o = "R" if lead == "L" else "L"
+        twist = 8 * amp if lead == "L" else -8 * amp
+        contact = {
+            "Hips": ((0, 0, 0), (0, 0, -0.75 * bob)),
+            "Torso": ((lean, 0, twist), None), "Head": ((-lean * 0.7, 0, -twist * 0.75), None),
+            f"LegUpper.{lead}": ((-42 * amp, 0, 0), None), f"LegLower.{lead}": ((12 * amp, 0, 0), None),
+            f"LegUpper.{o}": ((32 * amp, 0, 0), None), f"LegLower.{o}": ((65 * amp, 0, 0), None),
+            f"ArmUpper.{lead}": ((38 * amp, 8 if lead == "R" else -8, 0), None),
+            f"ArmLower.{lead}": ((-25 * amp, 0, 0), None),
+            f"ArmUpper.{o}": ((-42 * amp, 8 if o == "R" else -8, 0), None),
+            f"ArmLower.{o}": ((-65 * amp, 0, 0), None),
+        }
+        passing = {
+            "Hips": ((0, 0, 0), (0, 0, bob)),
+            "Torso": ((lean, 0, 0), None), "Head": ((-lean * 0.7, 0, 0), None),
+            f"LegUpper.{lead}": ((-8 * amp, 0, 0), None), f"LegLower.{lead}": ((20 * amp, 0, 0), None),
+            f"LegUpper.{o}": ((-25 * amp, 0, 0), None), f"LegLower.{o}": ((95 * amp, 0, 0), None),
+            "ArmUpper.L": ((0, -8, 0), None), "ArmLower.L": ((-45 * amp, 0, 0), None),
+            "ArmUpper.R": ((0, 8, 0), None), "ArmLower.R": ((-45 * amp, 0, 0), None),
+        }
+        t0 = i * length / 2
+        keys += [(t0, contact), (t0 + length / 4, passing)]
+    return keys

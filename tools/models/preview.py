@@ -41,6 +41,7 @@ def setup(size):
     sc.world.color = (0.75, 0.85, 0.95)
     sc.display.shading.background_type = "WORLD"
     sc.render.fps = 30
+    sc.view_settings.view_transform = "Standard"
     return sc
 
 

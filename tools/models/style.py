@@ -247,6 +247,39 @@ class Part:
         bmesh.ops.recalc_face_normals(b, faces=list(b.faces))
         return self._merge(b, m, names)
 
+    def paint(self, mat, pred):
+        """Gives every face for which pred(face) holds the material `mat`."""
+        idx = self.mi(mat)
+        self.bm.normal_update()
+        for f in self.bm.faces:
+            if pred(f):
+                f.material_index = idx
+        return self
+
+    def panel_box(self, size, frame, panel, m=Matrix(), bevel=0.05, inset=0.1, depth=0.03, edge=None, rings=1):
+        """A bevelled box whose six sides are framed, recessed panels: planks around the rim
+        (`frame`), the panel inside (`panel`), the bevels `edge` (default the frame)."""
+        b = bmesh.new()
+        bmesh.ops.create_cube(b, size=1.0)
+        for v in b.verts:
+            v.co = Vector((v.co.x * size[0], v.co.y * size[1], v.co.z * size[2]))
+        bmesh.ops.bevel(b, geom=list(b.edges), offset=bevel, segments=1, profile=0.5, affect="EDGES",
+                        clamp_overlap=True)
+        names = [edge or frame, frame, panel]
+        for f in b.faces:
+            f.material_index = 0
+        bmesh.ops.recalc_face_normals(b, faces=list(b.faces))
+        faces = [f for f in b.faces if max(abs(c) for c in f.normal) > 0.99]
+        for r in range(rings):
+            res = bmesh.ops.inset_individual(b, faces=faces, thickness=inset, depth=-depth)
+            for f in faces:
+                f.material_index = 1
+            for f in res["faces"]:
+                f.material_index = 1
+        for f in faces:
+            f.material_index = 2
+        return self._merge(b, m, names)
+
     def tris(self):
         return sum(len(f.verts) - 2 for f in self.bm.faces)
 
@@ -268,6 +301,42 @@ class Part:
 
 
 PIVOTS = {}
+
+
+def union(parts):
+    """Boolean union of closed parts into one closed, watertight part (materials kept),
+    for props the slicer cuts."""
+    names = []
+    for p in parts:
+        for n in p.mats:
+            if n not in names:
+                names.append(n)
+    obs = []
+    for i, p in enumerate(parts):
+        for f in p.bm.faces:
+            f.material_index = names.index(p.mats[f.material_index])
+        me = bpy.data.meshes.new(f"_u{i}")
+        p.bm.to_mesh(me)
+        p.bm.free()
+        for n in names:
+            me.materials.append(material(n))
+        ob = bpy.data.objects.new(f"_u{i}", me)
+        bpy.context.scene.collection.objects.link(ob)
+        obs.append(ob)
+    for ob in obs[1:]:
+        mod = obs[0].modifiers.new("u", "BOOLEAN")
+        mod.operation = "UNION"
+        mod.solver = "EXACT"
+        mod.object = ob
+        ob.hide_render = True
+    dg = bpy.context.evaluated_depsgraph_get()
+    me = bpy.data.meshes.new_from_object(obs[0].evaluated_get(dg))
+    out = Part()
+    out.bm.from_mesh(me)
+    out.mats = [me.materials[i].name if me.materials[i] else names[0] for i in range(len(me.materials))]
+    for ob in obs:
+        bpy.data.objects.remove(ob)
+    return out
 
 
 def _place(ob, parent, pivot):
@@ -316,6 +385,12 @@ def clip(name, tracks, interp="BEZIER"):
 
 
 def export(filename, animations=True):
+    # Muted tracks leave the nodes in the rest pose, which becomes their static TRS;
+    # the exporter still writes every track as an animation.
+    for ob in bpy.data.objects:
+        if ob.animation_data:
+            for tr in ob.animation_data.nla_tracks:
+                tr.mute = True
     bpy.context.scene.frame_set(0)
     path = os.path.join(OUT_DIR, filename)
     os.makedirs(OUT_DIR, exist_ok=True)
