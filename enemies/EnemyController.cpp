@@ -20,6 +20,8 @@ BL_REGISTER_COMPONENT(EnemyController, t) {
     t.Field("explForceForward", &EnemyController::explForceForward);
     t.Field("explForceRight", &EnemyController::explForceRight);
     t.Operation("Stop", &EnemyController::Stop);
+    t.Operation("GetDamage", &EnemyController::GetDamage);
+    t.Operation("OnSlice", &EnemyController::OnSlice);
 }
 
 namespace {
@@ -80,6 +82,7 @@ void EnemyController::GetDamage(bool) {
     dead = true;
     engine::Random& random = engine::World::Current()->GetRandom();
     for (engine::RigidBody* piece : GetObject().GetComponentsInChildren<engine::RigidBody>()) {
+        if (!piece->IsActiveAndEnabled()) continue;
         const float right = random.Range(explForceRight.x, explForceRight.y);
         const float forward = random.Range(explForceForward.x, explForceForward.y);
         piece->AddRelativeForce({right, 0.0f, forward}, engine::ForceMode::Impulse);

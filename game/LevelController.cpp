@@ -104,5 +104,10 @@ void LevelController::LevelEnd(bool playerWin) {
     }
     for (EnemyController* enemy : engine::World::Current()->FindAll<EnemyController>())
         enemy->Stop();
-    if (GameC* game = GameC::Instance()) game->LevelEnd(playerWin);
+    if (GameC* game = GameC::Instance()) {
+        game->LevelEnd(playerWin);
+    } else {
+        // A level played on its own (a sample, a test) still records how it ended.
+        engine::Trace::Event("level_end", engine::Value::MakeObject({{"win", playerWin}}));
+    }
 }

@@ -1,0 +1,38 @@
+#include "enemies/BowBehavour.h"
+
+#include <algorithm>
+
+#include "enemies/EnemyController.h"
+#include "enemies/EnemyDetectAttack.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/routine/Scheduler.h"
+
+BL_REGISTER_STATE_HOOK(BowBehavour, t) {
+    t.Field("projectileSpawnTime", &BowBehavour::projectileSpawnTime);
+    t.Field("projectileShootTime", &BowBehavour::projectileShootTime);
+}
+
+void BowBehavour::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&) {
+    engine::Transform& root = animator.GetTransform().Root();
+    const EnemyController* enemy = root.GetObject().GetComponent<EnemyController>();
+    const engine::Ref<EnemyDetectAttack> bow =
+        enemy ? engine::RefCast<EnemyDetectAttack>(enemy->detectAction) : nullptr;
+    if (!bow) {
+        engine::Log::Error("BowBehavour on '" + animator.GetObject().Name() +
+                           "': the root object '" + root.GetObject().Name() +
+                           "' has no EnemyController with an EnemyDetectAttack; no arrow");
+        return;
+    }
+    engine::Scheduler::Run(
+        Shot(bow, projectileSpawnTime, std::max(0.0f, projectileShootTime - projectileSpawnTime)));
+}
+
+engine::Routine BowBehavour::Shot(engine::Ref<EnemyDetectAttack> bow, float spawnAfter,
+                                  float releaseAfter) {
+    co_await engine::WaitSeconds(spawnAfter);
+    if (EnemyDetectAttack* attack = bow.Get()) attack->SpawnProjectile();
+    co_await engine::WaitSeconds(releaseAfter);
+    if (EnemyDetectAttack* attack = bow.Get()) attack->ReleaseProjectile();
+}
