@@ -134,9 +134,7 @@ struct EngineWorld {
         world.AddSystem<engine::PhysicsSystem>(world);
         const Arena arena = MakeArena();
         auto* mesh = world.CreateObject("Arena").AddComponent<engine::MeshCollider>();
-        mesh->vertices = arena.vertices;
-        mesh->indices = arena.indices;
-        mesh->Refresh();
+        mesh->SetTriangles(arena.vertices, arena.indices);
         std::vector<engine::Ref<engine::RigidBody>> bodies;
         for (const Piece& p : MakePieces(n)) {
             engine::SceneObject& o = world.CreateObject("Piece");
@@ -147,9 +145,9 @@ struct EngineWorld {
         engine::SceneObject& player = world.CreateObject("Player");
         player.GetTransform().SetPosition(kMoverStart);
         auto* mover = player.AddComponent<engine::CharacterMover>();
-        mover->radius = kMoverRadius;
-        mover->height = kMoverHeight;
-        mover->center = {0, 1, 0};
+        mover->SetRadius(kMoverRadius);
+        mover->SetHeight(kMoverHeight);
+        mover->SetCenter({0, 1, 0});
         player.AddComponent<StepWork>()->pieces = bodies;
         for (int i = 0; i < kWarmupSteps; ++i) world.RunFrame(kStep);
     }

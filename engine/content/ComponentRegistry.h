@@ -204,8 +204,10 @@ struct TypeRegistrar {
 
 // Registers `Type` under its own name; the block that follows describes it through `builder`.
 #define BL_REGISTER_COMPONENT(Type, builder) BL_REGISTER_COMPONENT_AS(Type, #Type, builder)
+// The describe function has the linkage of the namespace it is in (it overloads on the type),
+// so a class may befriend it to register private fields (see PrivateFields.h).
 #define BL_REGISTER_COMPONENT_AS(Type, Name, builder)                                       \
-    static void BlDescribe_##Type(::engine::TypeBuilder<Type>& builder);                    \
+    void BlDescribe_##Type(::engine::TypeBuilder<Type>& builder);                           \
     [[maybe_unused]] static const ::engine::detail::TypeRegistrar<Type> blRegistrar_##Type{ \
         Name, &BlDescribe_##Type};                                                          \
-    static void BlDescribe_##Type(::engine::TypeBuilder<Type>& builder)
+    void BlDescribe_##Type(::engine::TypeBuilder<Type>& builder)

@@ -5,14 +5,26 @@
 //
 // T may be a concrete engine or game type, or an interface (such as a capability class)
 // implemented by a component; interfaces are checked with dynamic_cast on access.
+//
+// `->` and `*` need a live target: on an empty or dead handle they log an error naming T and
+// the calling code's address, then abort (in every build). Test with `if (ref)` or use Get().
+// Two handles are equal when they reach the same live target, or when neither reaches any:
+// a dead handle equals Ref() and nullptr alike.
 
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 
 namespace engine {
+
+namespace detail {
+// Logs the access through an empty or dead Ref<`typeName`> from the code that called the
+// operator, then aborts.
+[[noreturn]] void DeadRefAccess(const char* typeName, const char* op);
+}  // namespace detail
 
 template <class T>
 class Ref {
@@ -41,11 +53,13 @@ public:
         }
     }
     explicit operator bool() const { return Get() != nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Always inlined, so the failure report names the caller's code.
+    [[gnu::always_inline]] T* operator->() const { return Live("->"); }
+    [[gnu::always_inline]] T& operator*() const { return *Live("*"); }
 
     bool operator==(const Ref& other) const {
-        return _index == other._index && _generation == other._generation;
+        if (_index == other._index && _generation == other._generation) return true;
+        return Get() == other.Get();
     }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
@@ -61,6 +75,12 @@ public:
     }
 
 private:
+    [[gnu::always_inline]] T* Live(const char* op) const {
+        T* target = Get();
+        if (!target) detail::DeadRefAccess(typeid(T).name(), op);
+        return target;
+    }
+
     uint32_t _index = 0;
     uint32_t _generation = 0;  // 0: empty
 };

@@ -74,6 +74,38 @@ bool NavAgent::Warp(const glm::vec3& position) {
     return s && s->WarpAgent(*this, position);
 }
 
+void NavAgent::SetSpeed(float metresPerSecond) {
+    speed = metresPerSecond;
+    Refresh();
+}
+
+void NavAgent::SetAcceleration(float metresPerSecondSquared) {
+    acceleration = metresPerSecondSquared;
+    Refresh();
+}
+
+void NavAgent::SetAngularSpeed(float degreesPerSecond) {
+    angularSpeed = degreesPerSecond;
+}
+
+void NavAgent::SetStoppingDistance(float metres) {
+    stoppingDistance = metres;
+}
+
+void NavAgent::SetRadius(float metres) {
+    radius = metres;
+    Refresh();
+}
+
+void NavAgent::SetHeight(float metres) {
+    height = metres;
+    Refresh();
+}
+
+void NavAgent::SetBaseOffset(float metres) {
+    baseOffset = metres;
+}
+
 void NavAgent::Refresh() {
     if (NavSystem* s = System()) s->UpdateAgentParams(*this);
 }

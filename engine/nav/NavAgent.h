@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/content/PrivateFields.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -19,14 +20,26 @@ namespace engine {
 class NavSystem;
 
 class NavAgent : public Component {
+    BL_PRIVATE_FIELDS(NavAgent);
+    friend class NavSystem;
+
 public:
-    float speed = 3.5f;             // m/s, the most it goes
-    float acceleration = 8.0f;      // m/s²
-    float angularSpeed = 120.0f;    // degrees per second
-    float stoppingDistance = 0.0f;  // it stops this close to the destination
-    float radius = 0.5f;
-    float height = 2.0f;
-    float baseOffset = 0.0f;  // the object's height above the mesh surface
+    // Settings (the scene file's fields of the same names). Each setter applies at once to an
+    // agent on the mesh.
+    float Speed() const { return speed; }  // m/s, the most it goes
+    void SetSpeed(float metresPerSecond);
+    float Acceleration() const { return acceleration; }  // m/s²
+    void SetAcceleration(float metresPerSecondSquared);
+    float AngularSpeed() const { return angularSpeed; }  // degrees per second
+    void SetAngularSpeed(float degreesPerSecond);
+    float StoppingDistance() const { return stoppingDistance; }  // stops this close to the goal
+    void SetStoppingDistance(float metres);
+    float Radius() const { return radius; }
+    void SetRadius(float metres);
+    float Height() const { return height; }
+    void SetHeight(float metres);
+    float BaseOffset() const { return baseOffset; }  // the object's height above the mesh
+    void SetBaseOffset(float metres);
 
     // Asks for a path to the nearest mesh point near `target`; false when there is none.
     bool SetDestination(const glm::vec3& target);
@@ -45,14 +58,7 @@ public:
     bool IsOnNavMesh() const { return _crowdIndex >= 0; }
     // Puts the agent at the nearest mesh point to `position`; false when there is none.
     bool Warp(const glm::vec3& position);
-    // Applies changed speed, acceleration, radius and height.
-    void Refresh();
-
-    // The crowd's slot (engine-internal).
-    int CrowdIndex() const { return _crowdIndex; }
-    void SetCrowdIndex(int index) { _crowdIndex = index; }
-    uint64_t& PlacedVersion() { return _placedVersion; }
-    bool& Arrived() { return _arrived; }
+    // Reached the destination (within the stopping distance).
     bool Arrived() const { return _arrived; }
 
 protected:
@@ -61,6 +67,16 @@ protected:
 
 private:
     NavSystem* System() const;
+    // Hands changed speed, acceleration, radius and height to the crowd.
+    void Refresh();
+
+    float speed = 3.5f;
+    float acceleration = 8.0f;
+    float angularSpeed = 120.0f;
+    float stoppingDistance = 0.0f;
+    float radius = 0.5f;
+    float height = 2.0f;
+    float baseOffset = 0.0f;
 
     glm::vec3 _destination{0.0f};
     bool _hasDestination = false;

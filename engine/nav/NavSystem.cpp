@@ -55,10 +55,10 @@ const NavMeshSettings* SettingsOf(const Scene& scene) {
 
 dtCrowdAgentParams ParamsOf(const NavAgent& a) {
     dtCrowdAgentParams p{};
-    p.radius = std::clamp(a.radius, 0.01f, kMaxAgentRadius);
-    p.height = std::max(a.height, 0.01f);
-    p.maxAcceleration = std::max(a.acceleration, 0.0f);
-    p.maxSpeed = std::max(a.speed, 0.0f);
+    p.radius = std::clamp(a.Radius(), 0.01f, kMaxAgentRadius);
+    p.height = std::max(a.Height(), 0.01f);
+    p.maxAcceleration = std::max(a.Acceleration(), 0.0f);
+    p.maxSpeed = std::max(a.Speed(), 0.0f);
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -80,7 +80,7 @@ NavSystem::NavSystem(World& world) : _world(world) {}
 
 NavSystem::~NavSystem() {
     for (auto& ref : _agents)
-        if (NavAgent* a = ref.Get()) a->SetCrowdIndex(-1);
+        if (NavAgent* a = ref.Get()) a->_crowdIndex = -1;
 }
 
 NavSystem* NavSystem::Of(World& world) {
@@ -102,7 +102,7 @@ std::vector<glm::vec3> NavSystem::CollectGeometry(const NavMeshSettings& setting
         if (scene == leaving || !SettingsOf(*scene)) continue;
         for (SceneObject* root : scene->RootObjects())
             for (Collider* c : root->GetComponentsInChildren<Collider>()) {
-                if (!c->IsActiveAndEnabled() || c->isTrigger || c->Shape() == ColliderShape::Mover)
+                if (!c->IsActiveAndEnabled() || c->IsTrigger() || c->Shape() == ColliderShape::Mover)
                     continue;
                 if (c->AttachedRigidBody() ||
                     !settings.walkableLayers.Includes(c->GetObject().Layer()))
@@ -151,7 +151,7 @@ void NavSystem::Rebuild(const Scene* leaving) {
 
 void NavSystem::ResetCrowd() {
     for (auto& ref : _agents)
-        if (NavAgent* a = ref.Get()) a->SetCrowdIndex(-1);
+        if (NavAgent* a = ref.Get()) a->_crowdIndex = -1;
     _crowd.reset();
     if (_mesh) {
         _crowd = std::make_unique<nav_detail::CrowdState>();
@@ -167,7 +167,7 @@ void NavSystem::ResetCrowd() {
 void NavSystem::AddAgent(NavAgent& agent) {
     if (std::find(_agents.begin(), _agents.end(), Ref<NavAgent>(&agent)) == _agents.end())
         _agents.emplace_back(&agent);
-    if (!_crowd || agent.CrowdIndex() >= 0) return;
+    if (!_crowd || agent._crowdIndex >= 0) return;
     const glm::vec3 at = agent.GetTransform().Position() - glm::vec3(0, agent.baseOffset, 0);
     dtPolyRef ref = 0;
     float nearest[3];
@@ -177,28 +177,28 @@ void NavSystem::AddAgent(NavAgent& agent) {
     const dtCrowdAgentParams params = ParamsOf(agent);
     const int index = _crowd->crowd->addAgent(nearest, &params);
     if (index < 0) return;
-    agent.SetCrowdIndex(index);
-    agent.PlacedVersion() = agent.GetTransform().WorldVersion();
+    agent._crowdIndex = index;
+    agent._placedVersion = agent.GetTransform().WorldVersion();
     if (agent.HasPath() && !agent.IsStopped() && !agent.Arrived())
         RequestTarget(agent, agent.Destination());
 }
 
 void NavSystem::RemoveAgent(NavAgent& agent) {
-    if (_crowd && agent.CrowdIndex() >= 0) _crowd->crowd->removeAgent(agent.CrowdIndex());
-    agent.SetCrowdIndex(-1);
+    if (_crowd && agent._crowdIndex >= 0) _crowd->crowd->removeAgent(agent._crowdIndex);
+    agent._crowdIndex = -1;
     _agents.erase(std::remove(_agents.begin(), _agents.end(), Ref<NavAgent>(&agent)),
                   _agents.end());
 }
 
 void NavSystem::UpdateAgentParams(NavAgent& agent) {
-    if (!_crowd || agent.CrowdIndex() < 0) return;
+    if (!_crowd || agent._crowdIndex < 0) return;
     const dtCrowdAgentParams params = ParamsOf(agent);
-    _crowd->crowd->updateAgentParameters(agent.CrowdIndex(), &params);
+    _crowd->crowd->updateAgentParameters(agent._crowdIndex, &params);
 }
 
 bool NavSystem::RequestTarget(NavAgent& agent, const glm::vec3& target) {
-    if (!_crowd || agent.CrowdIndex() < 0) return false;
-    const dtCrowdAgent* a = _crowd->crowd->getAgent(agent.CrowdIndex());
+    if (!_crowd || agent._crowdIndex < 0) return false;
+    const dtCrowdAgent* a = _crowd->crowd->getAgent(agent._crowdIndex);
     const glm::vec3 current(a->targetPos[0], a->targetPos[1], a->targetPos[2]);
     if (a->targetState == DT_CROWDAGENT_TARGET_VALID &&
         glm::length(current - target) < kRetargetDistance)
@@ -208,35 +208,35 @@ bool NavSystem::RequestTarget(NavAgent& agent, const glm::vec3& target) {
     _mesh->Detail().query->findNearestPoly(&target.x, kSnapExtents, &_mesh->Detail().filter, &ref,
                                            nearest);
     if (!ref) return false;
-    return _crowd->crowd->requestMoveTarget(agent.CrowdIndex(), ref, nearest);
+    return _crowd->crowd->requestMoveTarget(agent._crowdIndex, ref, nearest);
 }
 
 void NavSystem::StopAgent(NavAgent& agent) {
-    if (!_crowd || agent.CrowdIndex() < 0) return;
+    if (!_crowd || agent._crowdIndex < 0) return;
     const float zero[3] = {0, 0, 0};
-    _crowd->crowd->requestMoveVelocity(agent.CrowdIndex(), zero);
+    _crowd->crowd->requestMoveVelocity(agent._crowdIndex, zero);
 }
 
 bool NavSystem::WarpAgent(NavAgent& agent, const glm::vec3& position) {
     if (!_crowd) return false;
-    if (agent.CrowdIndex() >= 0) _crowd->crowd->removeAgent(agent.CrowdIndex());
-    agent.SetCrowdIndex(-1);
+    if (agent._crowdIndex >= 0) _crowd->crowd->removeAgent(agent._crowdIndex);
+    agent._crowdIndex = -1;
     agent.GetTransform().SetPosition(position + glm::vec3(0, agent.baseOffset, 0));
     AddAgent(agent);
-    if (agent.CrowdIndex() < 0) return false;
+    if (agent._crowdIndex < 0) return false;
     PlaceObject(agent, 0);
     return true;
 }
 
 glm::vec3 NavSystem::AgentVelocity(const NavAgent& agent) const {
-    if (!_crowd || agent.CrowdIndex() < 0) return glm::vec3(0.0f);
-    const float* v = _crowd->crowd->getAgent(agent.CrowdIndex())->vel;
+    if (!_crowd || agent._crowdIndex < 0) return glm::vec3(0.0f);
+    const float* v = _crowd->crowd->getAgent(agent._crowdIndex)->vel;
     return {v[0], v[1], v[2]};
 }
 
 float NavSystem::AgentRemainingDistance(const NavAgent& agent) const {
-    if (!_crowd || agent.CrowdIndex() < 0) return 0;
-    const dtCrowdAgent* a = _crowd->crowd->getAgent(agent.CrowdIndex());
+    if (!_crowd || agent._crowdIndex < 0) return 0;
+    const dtCrowdAgent* a = _crowd->crowd->getAgent(agent._crowdIndex);
     if (agent.Arrived())  // horizontally: the mesh surface lies a little above the ground
         return glm::length(
             glm::vec2(a->npos[0] - agent.Destination().x, a->npos[2] - agent.Destination().z));
@@ -265,15 +265,15 @@ void NavSystem::UpdateAgents(float dt) {
     // Transforms moved by game code since the last placement warp their agents.
     for (const auto& ref : std::vector<Ref<NavAgent>>(_agents)) {
         NavAgent* a = ref.Get();
-        if (!a || a->CrowdIndex() < 0) continue;
-        if (a->GetTransform().WorldVersion() != a->PlacedVersion())
+        if (!a || a->_crowdIndex < 0) continue;
+        if (a->GetTransform().WorldVersion() != a->_placedVersion)
             WarpAgent(*a, a->GetTransform().Position() - glm::vec3(0, a->baseOffset, 0));
     }
     crowd.update(dt, nullptr);
     const Time& time = _world.GetTime();
     for (const auto& ref : std::vector<Ref<NavAgent>>(_agents)) {
         NavAgent* a = ref.Get();
-        if (!a || a->CrowdIndex() < 0) continue;
+        if (!a || a->_crowdIndex < 0) continue;
         PlaceObject(*a, dt);
         if (!a->HasPath() || a->IsStopped() || a->Arrived()) continue;
         // With a stopping distance the agent starts braking in time to halt there.
@@ -283,8 +283,8 @@ void NavSystem::UpdateAgents(float dt) {
                                   : 0;
         if (AgentRemainingDistance(*a) <=
             std::max(a->stoppingDistance, kArrivalDistance) + braking) {
-            a->Arrived() = true;
-            crowd.resetMoveTarget(a->CrowdIndex());
+            a->_arrived = true;
+            crowd.resetMoveTarget(a->_crowdIndex);
             _world.GetTrace().Emit(time.FrameCount(), time.ScaledTime(), "nav_arrived",
                                    Value::MakeObject({{"object", a->GetObject().Name()}}));
         }
@@ -292,7 +292,7 @@ void NavSystem::UpdateAgents(float dt) {
 }
 
 void NavSystem::PlaceObject(NavAgent& agent, float dt) {
-    const dtCrowdAgent* a = _crowd->crowd->getAgent(agent.CrowdIndex());
+    const dtCrowdAgent* a = _crowd->crowd->getAgent(agent._crowdIndex);
     Transform& t = agent.GetTransform();
     t.SetPosition(glm::vec3(a->npos[0], a->npos[1] + agent.baseOffset, a->npos[2]));
     const glm::vec2 v(a->vel[0], a->vel[2]);
@@ -304,7 +304,7 @@ void NavSystem::PlaceObject(NavAgent& agent, float dt) {
                                       agent.angularSpeed * dt);
         t.SetEulerAngles({0, current + step, 0});
     }
-    agent.PlacedVersion() = t.WorldVersion();
+    agent._placedVersion = t.WorldVersion();
 }
 
 }  // namespace engine

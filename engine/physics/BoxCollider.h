@@ -7,12 +7,16 @@
 namespace engine {
 
 class BoxCollider : public Collider {
-public:
-    glm::vec3 size{1.0f};
+    BL_PRIVATE_FIELDS(BoxCollider);
 
+public:
     ColliderShape Shape() const override { return ColliderShape::Box; }
+    const glm::vec3& Size() const { return size; }
     void SetSize(const glm::vec3& s);
     void AppendWorldTriangles(std::vector<glm::vec3>& out) const override;
+
+private:
+    glm::vec3 size{1.0f};
 };
 
 }  // namespace engine

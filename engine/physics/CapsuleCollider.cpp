@@ -39,7 +39,7 @@ void CapsuleCollider::AppendWorldTriangles(std::vector<glm::vec3>& out) const {
     const float r = std::abs(radius) * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
     const float h = std::max(std::abs(height) * s[axis], 2 * r);
     const glm::mat4 frame =
-        glm::translate(glm::mat4(1.0f), t.TransformPoint(center)) * glm::mat4_cast(t.Rotation());
+        glm::translate(glm::mat4(1.0f), t.TransformPoint(Center())) * glm::mat4_cast(t.Rotation());
     physics_detail::AppendCapsule(frame, r, h * 0.5f - r, axis, out);
 }
 

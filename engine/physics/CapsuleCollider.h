@@ -15,16 +15,22 @@ struct EnumNames<CapsuleAxis> {
 };
 
 class CapsuleCollider : public Collider {
+    BL_PRIVATE_FIELDS(CapsuleCollider);
+
 public:
+    ColliderShape Shape() const override { return ColliderShape::Capsule; }
+    float Radius() const { return radius; }
+    void SetRadius(float r);
+    float Height() const { return height; }
+    void SetHeight(float h);
+    CapsuleAxis Direction() const { return direction; }
+    void SetDirection(CapsuleAxis axis);
+    void AppendWorldTriangles(std::vector<glm::vec3>& out) const override;
+
+private:
     float radius = 0.5f;
     float height = 2.0f;
     CapsuleAxis direction = CapsuleAxis::Y;
-
-    ColliderShape Shape() const override { return ColliderShape::Capsule; }
-    void SetRadius(float r);
-    void SetHeight(float h);
-    void SetDirection(CapsuleAxis axis);
-    void AppendWorldTriangles(std::vector<glm::vec3>& out) const override;
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@ namespace {
 
 using physics_detail::ColliderState;
 using physics_detail::PhysicsWorld;
+using physics_detail::StateAccess;
 
 constexpr int kSlideIterations = 4;
 constexpr int kRecoverIterations = 3;
@@ -38,8 +39,8 @@ public:
     MoveRun(PhysicsWorld& world, ColliderState& self, const CharacterMover& mover)
         : _world(world),
           _self(self),
-          _skin(std::max(mover.skinWidth, 1e-4f)),
-          _cosLimit(std::cos(glm::radians(std::clamp(mover.slopeLimit, 0.0f, 90.0f)))) {}
+          _skin(std::max(mover.SkinWidth(), 1e-4f)),
+          _cosLimit(std::cos(glm::radians(std::clamp(mover.SlopeLimit(), 0.0f, 90.0f)))) {}
 
     glm::vec3 pos{0.0f};
     uint32_t flags = MoveNone;
@@ -140,6 +141,21 @@ BL_REGISTER_COMPONENT(CharacterMover, t) {
     t.Field("minMoveDistance", &CharacterMover::minMoveDistance);
 }
 
+void CharacterMover::SetRadius(float metres) {
+    radius = metres;
+    Refresh();
+}
+
+void CharacterMover::SetHeight(float metres) {
+    height = metres;
+    Refresh();
+}
+
+void CharacterMover::SetSkinWidth(float metres) {
+    skinWidth = metres;
+    Refresh();
+}
+
 float CharacterMover::WorldRadius() const {
     const glm::vec3 s = glm::abs(GetTransform().LossyScale());
     return std::max(std::abs(radius) * std::max(s.x, s.z), 1e-3f);
@@ -150,21 +166,21 @@ float CharacterMover::WorldHeight() const {
 }
 
 void CharacterMover::AppendWorldTriangles(std::vector<glm::vec3>& out) const {
-    const glm::mat4 frame = glm::translate(glm::mat4(1.0f), GetTransform().TransformPoint(center));
+    const glm::mat4 frame = glm::translate(glm::mat4(1.0f), GetTransform().TransformPoint(Center()));
     physics_detail::AppendCapsule(frame, WorldRadius(), WorldHeight() * 0.5f - WorldRadius(), 1,
                                   out);
 }
 
 uint32_t CharacterMover::Move(const glm::vec3& motion) {
     PhysicsWorld* world = physics_detail::WorldOf(*this);
-    if (!world || !IsActiveAndEnabled() || !State()) return MoveNone;
+    if (!world || !IsActiveAndEnabled() || !StateAccess::Of(*this)) return MoveNone;
     if (glm::length(motion) < minMoveDistance) return _flags;
     world->Sync();
-    ColliderState* self = State();
+    ColliderState* self = StateAccess::Of(*this);
     if (!self) return MoveNone;
 
     Transform& t = GetTransform();
-    const glm::vec3 start = t.TransformPoint(center);
+    const glm::vec3 start = t.TransformPoint(Center());
     MoveRun run(*world, *self, *this);
     run.pos = start;
     run.Recover();
@@ -243,7 +259,7 @@ uint32_t CharacterMover::Move(const glm::vec3& motion) {
             hit.controller = mover;
             hit.collider = other;
             hit.rigidBody =
-                other->State() && other->State()->body ? other->State()->body->body : nullptr;
+                StateAccess::Of(*other) && StateAccess::Of(*other)->body ? StateAccess::Of(*other)->body->body : nullptr;
             hit.point = h.point;
             hit.normal = h.normal;
             hit.moveDirection = length > 0 ? motion / length : glm::vec3(0.0f);

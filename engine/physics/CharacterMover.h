@@ -22,13 +22,25 @@ namespace engine {
 enum MoveFlags : uint32_t { MoveNone = 0, MoveSides = 1, MoveAbove = 2, MoveBelow = 4 };
 
 class CharacterMover : public Collider {
+    BL_PRIVATE_FIELDS(CharacterMover);
+
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    float slopeLimit = 45.0f;   // degrees
-    float stepOffset = 0.3f;    // metres
-    float skinWidth = 0.02f;    // metres kept between the capsule and what it touches
-    float minMoveDistance = 0;  // metres; shorter moves are ignored
+    // Settings (the scene file's fields of the same names); a new size rebuilds the capsule
+    // in the world at once.
+    float Radius() const { return radius; }
+    void SetRadius(float metres);
+    float Height() const { return height; }
+    void SetHeight(float metres);
+    float SlopeLimit() const { return slopeLimit; }  // degrees
+    void SetSlopeLimit(float degrees) { slopeLimit = degrees; }
+    float StepOffset() const { return stepOffset; }  // metres
+    void SetStepOffset(float metres) { stepOffset = metres; }
+    // Metres kept between the capsule and what it touches.
+    float SkinWidth() const { return skinWidth; }
+    void SetSkinWidth(float metres);
+    // Metres; shorter moves are ignored.
+    float MinMoveDistance() const { return minMoveDistance; }
+    void SetMinMoveDistance(float metres) { minMoveDistance = metres; }
 
     ColliderShape Shape() const override { return ColliderShape::Mover; }
 
@@ -47,6 +59,12 @@ public:
     void AppendWorldTriangles(std::vector<glm::vec3>& out) const override;
 
 private:
+    float radius = 0.5f;
+    float height = 2.0f;
+    float slopeLimit = 45.0f;
+    float stepOffset = 0.3f;
+    float skinWidth = 0.02f;
+    float minMoveDistance = 0;
     bool _grounded = false;
     glm::vec3 _velocity{0.0f};
     uint32_t _flags = MoveNone;

@@ -9,14 +9,15 @@
 // one, is not in the world; leaving the world while touching or inside something delivers
 // the matching exit callbacks at once (see PhysicsSystem.h for when callbacks run).
 //
-// Scene-file fields are public so the registry can set them; after changing one in code,
-// call Refresh() (the setters do) so the world rebuilds the shape.
+// The scene file's fields (center, isTrigger and each shape's own) are set through setters,
+// which rebuild the shape in the world at once.
 // Units: metres. Layers: the object's layer (SceneObject::Layer) with PhysicsLayers' matrix.
 
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/content/PrivateFields.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -24,7 +25,8 @@ namespace engine {
 class RigidBody;
 namespace physics_detail {
 struct ColliderState;
-}
+struct StateAccess;
+}  // namespace physics_detail
 
 enum class ColliderShape { Box, Sphere, Capsule, Mesh, Convex, Mover };
 
@@ -37,19 +39,19 @@ struct Bounds {
 };
 
 class Collider : public Component {
+    BL_PRIVATE_FIELDS(Collider);
+    friend struct physics_detail::StateAccess;
+
 public:
     ~Collider() override;
 
-    // Fields (scene file).
-    glm::vec3 center{0.0f};  // local space of the object, scaled with it
-    bool isTrigger = false;
-
     virtual ColliderShape Shape() const = 0;
 
+    // Local space of the object, scaled with it.
+    const glm::vec3& Center() const { return center; }
     void SetCenter(const glm::vec3& c);
+    bool IsTrigger() const { return isTrigger; }
     void SetTrigger(bool trigger);
-    // Tells the world that a field changed.
-    void Refresh();
 
     // The body this collider moves with (nullptr for a static collider). Valid for this call.
     RigidBody* AttachedRigidBody() const;
@@ -59,18 +61,18 @@ public:
     // outside), from the fields and the transform; curved shapes are approximated.
     virtual void AppendWorldTriangles(std::vector<glm::vec3>& out) const = 0;
 
-    // The physics world's record (engine-internal).
-    physics_detail::ColliderState* State() const { return _state; }
-    void SetState(physics_detail::ColliderState* state) { _state = state; }
-
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
     // The centre in world space and the object's world scale, for AppendWorldTriangles.
     glm::mat4 ShapeToWorld() const;
+    // Tells the world that the shape changed (the setters call it).
+    void Refresh();
 
 private:
+    glm::vec3 center{0.0f};
+    bool isTrigger = false;
     physics_detail::ColliderState* _state = nullptr;
 };
 

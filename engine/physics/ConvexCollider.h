@@ -12,13 +12,18 @@
 namespace engine {
 
 class ConvexCollider : public Collider {
+    BL_PRIVATE_FIELDS(ConvexCollider);
+
 public:
-    std::vector<glm::vec3> points;
+    const std::vector<glm::vec3>& Points() const { return points; }
 
     ColliderShape Shape() const override { return ColliderShape::Convex; }
     void SetPoints(std::vector<glm::vec3> pts);
     void SetFromMesh(const MeshData& mesh);
     void AppendWorldTriangles(std::vector<glm::vec3>& out) const override;
+
+private:
+    std::vector<glm::vec3> points;
 };
 
 }  // namespace engine

@@ -22,6 +22,21 @@ void FixedJoint::OnDisable() {
     if (auto* world = physics_detail::WorldOf(*this)) world->RemoveJoint(*this);
 }
 
+void FixedJoint::SetConnectedBody(Ref<RigidBody> body) {
+    connectedBody = body;
+    Refresh();
+}
+
+void FixedJoint::SetBreakForce(float newtons) {
+    breakForce = newtons;
+    Refresh();
+}
+
+void FixedJoint::SetEnableCollision(bool enable) {
+    enableCollision = enable;
+    Refresh();
+}
+
 void FixedJoint::Refresh() {
     auto* world = physics_detail::WorldOf(*this);
     if (!world || !IsActiveAndEnabled()) return;

@@ -10,6 +10,12 @@ BL_REGISTER_COMPONENT(MeshCollider, t) {
     t.Field("indices", &MeshCollider::indices);
 }
 
+void MeshCollider::SetTriangles(std::vector<glm::vec3> newVertices, std::vector<int> newIndices) {
+    vertices = std::move(newVertices);
+    indices = std::move(newIndices);
+    Refresh();
+}
+
 void MeshCollider::SetMesh(std::shared_ptr<const MeshData> mesh) {
     _mesh = std::move(mesh);
     Refresh();

@@ -16,11 +16,14 @@
 namespace engine {
 
 class MeshCollider : public Collider {
-public:
-    std::vector<glm::vec3> vertices;
-    std::vector<int> indices;
+    BL_PRIVATE_FIELDS(MeshCollider);
 
+public:
     ColliderShape Shape() const override { return ColliderShape::Mesh; }
+    // The scene file's mesh: local-space vertices and three indices per triangle.
+    const std::vector<glm::vec3>& Vertices() const { return vertices; }
+    const std::vector<int>& Indices() const { return indices; }
+    void SetTriangles(std::vector<glm::vec3> vertices, std::vector<int> indices);
     // Uses `mesh` (positions and indices) in place of the fields; nullptr goes back to them.
     void SetMesh(std::shared_ptr<const MeshData> mesh);
     const std::shared_ptr<const MeshData>& SharedMesh() const { return _mesh; }
@@ -32,6 +35,8 @@ public:
     void AppendWorldTriangles(std::vector<glm::vec3>& out) const override;
 
 private:
+    std::vector<glm::vec3> vertices;
+    std::vector<int> indices;
     std::shared_ptr<const MeshData> _mesh;
 };
 

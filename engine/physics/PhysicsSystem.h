@@ -39,9 +39,12 @@ namespace engine {
 class World;
 namespace physics_detail {
 class PhysicsWorld;
-}
+struct StateAccess;
+}  // namespace physics_detail
 
 class PhysicsSystem : public WorldSystem {
+    friend struct physics_detail::StateAccess;
+
 public:
     explicit PhysicsSystem(World& world);
     ~PhysicsSystem() override;
@@ -72,8 +75,6 @@ public:
     int DynamicBodyCount() const;
     int AwakeBodyCount() const;
     size_t TouchingPairCount() const;
-
-    physics_detail::PhysicsWorld& Impl() { return *_impl; }
 
 private:
     World& _world;

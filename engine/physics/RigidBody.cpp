@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 
 using physics_detail::BodyState;
+using physics_detail::StateAccess;
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
 
@@ -39,17 +40,17 @@ const ConstraintName* FindConstraint(const std::string& name) {
 
 // The body in the world with its shape built (syncs once when it was just added).
 BodyState* Live(const RigidBody& body) {
-    BodyState* state = body.State();
+    BodyState* state = StateAccess::Of(body);
     if (!state) return nullptr;
     if (!state->inWorld || state->shapeDirty)
         if (auto* world = physics_detail::WorldOf(body)) world->Sync();
-    state = body.State();
+    state = StateAccess::Of(body);
     return state && state->inWorld ? state : nullptr;
 }
 
 BodyState* LiveDynamic(const RigidBody& body) {
     BodyState* state = Live(body);
-    return state && !body.isKinematic ? state : nullptr;
+    return state && !body.IsKinematic() ? state : nullptr;
 }
 
 }  // namespace

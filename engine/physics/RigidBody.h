@@ -18,13 +18,15 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/content/FieldCodec.h"
+#include "engine/content/PrivateFields.h"
 #include "engine/core/Component.h"
 
 namespace engine {
 
 namespace physics_detail {
 struct BodyState;
-}
+struct StateAccess;
+}  // namespace physics_detail
 
 // Freezes motion along or about world axes. Scene files write a list of names:
 // "constraints": ["FreezePositionY", "FreezeRotation"].
@@ -69,22 +71,25 @@ glm::vec3 ExplosionPush(float strength, const glm::vec3& center, float radius,
                         float upwardsModifier, const glm::vec3& point);
 
 class RigidBody : public Component {
+    BL_PRIVATE_FIELDS(RigidBody);
+    friend struct physics_detail::StateAccess;
+
 public:
     ~RigidBody() override;
 
-    // Fields (scene file).
-    float mass = 1.0f;          // kg
-    float drag = 0.0f;          // linear damping, per second
-    float angularDrag = 0.05f;  // angular damping, per second
-    bool useGravity = true;
-    bool isKinematic = false;
-    BodyConstraints constraints;
-
+    // Settings (the scene file's fields of the same names). Each setter applies at once to a
+    // body in the world.
+    float Mass() const { return mass; }  // kg
     void SetMass(float kg);
+    float Drag() const { return drag; }  // linear damping, per second
     void SetDrag(float d);
+    float AngularDrag() const { return angularDrag; }  // angular damping, per second
     void SetAngularDrag(float d);
+    bool UseGravity() const { return useGravity; }
     void SetUseGravity(bool use);
+    bool IsKinematic() const { return isKinematic; }
     void SetKinematic(bool kinematic);
+    BodyConstraints Constraints() const { return constraints; }
     void SetConstraints(BodyConstraints c);
     void SetConstraints(uint32_t bits) { SetConstraints(BodyConstraints{bits}); }
 
@@ -117,15 +122,19 @@ public:
     void Sleep();
     void WakeUp();
 
-    physics_detail::BodyState* State() const { return _state; }
-    void SetState(physics_detail::BodyState* state) { _state = state; }
-
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     void ApplySettings();
+
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool isKinematic = false;
+    BodyConstraints constraints;
     physics_detail::BodyState* _state = nullptr;
 };
 

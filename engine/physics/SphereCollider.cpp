@@ -24,7 +24,7 @@ void SphereCollider::AppendWorldTriangles(std::vector<glm::vec3>& out) const {
     const Transform& t = GetTransform();
     const glm::vec3 s = glm::abs(t.LossyScale());
     const glm::mat4 frame =
-        glm::translate(glm::mat4(1.0f), t.TransformPoint(center)) * glm::mat4_cast(t.Rotation());
+        glm::translate(glm::mat4(1.0f), t.TransformPoint(Center())) * glm::mat4_cast(t.Rotation());
     physics_detail::AppendCapsule(frame, std::abs(radius) * std::max({s.x, s.y, s.z}), 0, 1, out);
 }
 

@@ -7,12 +7,16 @@
 namespace engine {
 
 class SphereCollider : public Collider {
-public:
-    float radius = 0.5f;
+    BL_PRIVATE_FIELDS(SphereCollider);
 
+public:
     ColliderShape Shape() const override { return ColliderShape::Sphere; }
+    float Radius() const { return radius; }
     void SetRadius(float r);
     void AppendWorldTriangles(std::vector<glm::vec3>& out) const override;
+
+private:
+    float radius = 0.5f;
 };
 
 }  // namespace engine

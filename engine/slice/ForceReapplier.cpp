@@ -8,7 +8,7 @@ namespace {
 
 RigidBody* DynamicBody(const SceneObject& object) {
     RigidBody* body = object.GetComponent<RigidBody>();
-    return body && !body->isKinematic && body->IsActiveAndEnabled() ? body : nullptr;
+    return body && !body->IsKinematic() && body->IsActiveAndEnabled() ? body : nullptr;
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ void MassFixer::OnObjectSliced(SceneObject& original, SceneObject& negative,
     if (!negativeBody || !positiveBody) return;
     const RigidBody* source = original.GetComponent<RigidBody>();
     // Without a body of its own the original's halves were given new ones, of the default mass.
-    const float total = source ? source->mass : negativeBody->mass;
+    const float total = source ? source->Mass() : negativeBody->Mass();
     // Both halves have the original's transform, so their object-space volumes compare as is.
     const double negativeVolume = DrawnVolume(negative);
     const double volume = negativeVolume + DrawnVolume(positive);

@@ -76,7 +76,7 @@ bool AllFinite(const std::vector<glm::vec3>& points) {
 void FitColliders(SceneObject& half, std::vector<glm::vec3> hullPoints) {
     SliceableCollider* fitted = nullptr;
     for (Collider* collider : half.GetComponents<Collider>()) {
-        if (collider->isTrigger || collider->Shape() == ColliderShape::Mover) continue;
+        if (collider->IsTrigger() || collider->Shape() == ColliderShape::Mover) continue;
         if (auto* sliceable = dynamic_cast<SliceableCollider*>(collider); sliceable && !fitted) {
             fitted = sliceable;
             continue;
@@ -97,7 +97,7 @@ void InheritMotion(const SceneObject& original, SceneObject& half) {
     RigidBody* body = half.GetComponent<RigidBody>();
     if (!body) body = half.AddComponent<RigidBody>();
     const RigidBody* source = original.GetComponent<RigidBody>();
-    if (!source || body->isKinematic) return;
+    if (!source || body->IsKinematic()) return;
     body->SetVelocity(source->Velocity());
     body->SetAngularVelocity(source->AngularVelocity());
 }

@@ -37,7 +37,7 @@ void SecondJointRemover::OnObjectSliced(SceneObject&, SceneObject& negative,
             continue;
         }
         bool keepNegative = true;
-        if (const RigidBody* anchor = onNegative->connectedBody.Get()) {
+        if (const RigidBody* anchor = onNegative->ConnectedBody().Get()) {
             const glm::vec3 at = anchor->WorldCenterOfMass();
             keepNegative =
                 glm::length(CenterOf(negative) - at) <= glm::length(CenterOf(positive) - at);

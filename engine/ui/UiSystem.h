@@ -76,9 +76,13 @@ public:
     int AddDrawer(DebugOverlay::Drawer drawer);
     void RemoveDrawer(int id);
     bool IsDrawingOverlay() const { return _drawingOverlay; }
-    detail::ImGuiLayer* ImGui() const { return _imgui.get(); }
 
 private:
+    friend class DebugOverlay;
+    friend class LogWindow;
+    // The interface's drawing layer, lent to the overlay and the log window.
+    detail::ImGuiLayer* ImGui() const { return _imgui.get(); }
+
     struct Hit {
         int entry = -1;
         Behaviour* handler = nullptr;

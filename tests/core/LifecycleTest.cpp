@@ -103,6 +103,43 @@ TEST_F(LifecycleTest, HandleOfAReusedSlotStaysEmpty) {
     EXPECT_TRUE(Ref<SceneObject>(&fresh));
 }
 
+TEST_F(LifecycleTest, HandleEqualityTreatsDeadAndEmptyAlike) {
+    SceneObject& a = tw.Create("A");
+    SceneObject& b = tw.Create("B");
+    Ref<SceneObject> liveA(&a), liveB(&b), alsoA(&a);
+    Ref<SceneObject> dead(&tw.Create("Dead"));
+    tw.World().Destroy(*dead.Get());
+    tw.Step();
+    const Ref<SceneObject> empty;
+    struct Case {
+        const char* what;
+        Ref<SceneObject> x, y;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"same live target", liveA, alsoA, true},
+        {"different live targets", liveA, liveB, false},
+        {"dead and empty", dead, empty, true},
+        {"empty and dead", empty, dead, true},
+        {"dead and live", dead, liveA, false},
+        {"empty and empty", empty, Ref<SceneObject>(), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.x == c.y, c.equal) << c.what;
+        EXPECT_EQ(c.x != c.y, !c.equal) << c.what;
+    }
+    EXPECT_TRUE(dead == nullptr);
+    EXPECT_FALSE(liveA == nullptr);
+}
+
+TEST_F(LifecycleTest, AccessThroughADeadHandleAbortsNamingTheType) {
+    Ref<Probe> dead(tw.Create("Gone").AddComponent<Probe>());
+    tw.World().Destroy(dead->GetObject());
+    tw.Step();
+    EXPECT_DEATH(dead->GetObject(), "Ref<core_tests::Probe>::operator-> on an empty or destroyed");
+    EXPECT_DEATH((void)&*Ref<Probe>(), "Ref<core_tests::Probe>::operator\\* on an empty");
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
     SceneObject& o = tw.Create("O");
     Probe* p = o.AddComponent<Probe>();

@@ -125,13 +125,13 @@ TEST_F(NavTest, AgentStopsAndGoesOnAndTurnsTowardsItsMotion) {
 TEST_F(NavTest, StoppingDistanceAndUnreachableDestinations) {
     Load();
     NavAgent& agent = Walker();
-    agent.stoppingDistance = 2;
+    agent.SetStoppingDistance(2);
     agent.SetDestination({-8, 0, -5});
     tw.Step(300);
     EXPECT_NEAR(agent.GetTransform().Position().x, -6, 0.3f);
 
     // The top of the tower is mesh, but no path climbs it: the agent goes as near as it can.
-    agent.stoppingDistance = 0;
+    agent.SetStoppingDistance(0);
     ASSERT_TRUE(agent.SetDestination({7, 3, -7}));
     tw.Step(300);
     const glm::vec3 at = agent.GetTransform().Position();

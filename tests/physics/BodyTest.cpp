@@ -139,7 +139,7 @@ TEST_F(PhysicsTest, FixedJointHoldsBodiesTogether) {
     SceneObject& anchor = DynamicBox("Anchor", {0, 5, 0});
     anchor.AddComponent<FixedJoint>();  // to the world
     SceneObject& hanging = DynamicBox("Hanging", {0, 3.5f, 0});
-    hanging.AddComponent<FixedJoint>()->connectedBody = anchor.GetComponent<RigidBody>();
+    hanging.AddComponent<FixedJoint>()->SetConnectedBody(anchor.GetComponent<RigidBody>());
     SceneObject& loose = DynamicBox("Loose", {5, 5, 0});
     Seconds(1);
     EXPECT_NEAR(anchor.GetTransform().Position().y, 5, 0.02f);
@@ -159,7 +159,7 @@ TEST_F(PhysicsTest, FixedJointBreaksUnderLoad) {
     (void)anchor;
     SceneObject& heavy = DynamicBox("Heavy", {0, 5, 0}, glm::vec3(1), 100);
     auto* joint = heavy.AddComponent<FixedJoint>();
-    joint->breakForce = 50;  // newtons; the weight is about 981
+    joint->SetBreakForce(50);  // newtons; the weight is about 981
     Seconds(0.5f);
     EXPECT_TRUE(joint->IsBroken());
     EXPECT_LT(heavy.GetTransform().Position().y, 4.5f);
@@ -253,13 +253,13 @@ TEST_F(PhysicsTest, SceneFilesConfigureTheComponents) {
     SceneObject* crate = W().FindObject("Crate");
     ASSERT_NE(crate, nullptr);
     auto* rb = crate->GetComponent<RigidBody>();
-    EXPECT_EQ(rb->mass, 3);
+    EXPECT_EQ(rb->Mass(), 3);
     EXPECT_TRUE(
-        rb->constraints.Has(BodyConstraints::FreezeRotation | BodyConstraints::FreezePositionX));
-    EXPECT_FALSE(rb->constraints.Has(BodyConstraints::FreezePositionY));
+        rb->Constraints().Has(BodyConstraints::FreezeRotation | BodyConstraints::FreezePositionX));
+    EXPECT_FALSE(rb->Constraints().Has(BodyConstraints::FreezePositionY));
     Seconds(3);
     EXPECT_NEAR(crate->GetTransform().Position().y, 0, 0.05f);
-    EXPECT_TRUE(W().FindObject("Zone")->GetComponent<SphereCollider>()->isTrigger);
+    EXPECT_TRUE(W().FindObject("Zone")->GetComponent<SphereCollider>()->IsTrigger());
     const Bounds pill = W().FindObject("Pill")->GetComponent<CapsuleCollider>()->WorldBounds();
     EXPECT_NEAR(pill.Size().z, 2, 0.01f);
     EXPECT_NEAR(pill.Size().x, 0.6f, 0.01f);

@@ -36,11 +36,11 @@ protected:
         SceneObject& o = tw.Create("Player");
         o.GetTransform().SetPosition(feet);
         auto* mover = o.AddComponent<CharacterMover>();
-        mover->center = {0, 1, 0};
-        mover->radius = 0.4f;
-        mover->height = 2;
-        mover->stepOffset = 0.3f;
-        mover->slopeLimit = 45;
+        mover->SetCenter({0, 1, 0});
+        mover->SetRadius(0.4f);
+        mover->SetHeight(2);
+        mover->SetStepOffset(0.3f);
+        mover->SetSlopeLimit(45);
         log = o.AddComponent<ContactLog>();
         walker = o.AddComponent<Walker>();
         return o;

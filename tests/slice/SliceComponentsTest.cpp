@@ -119,13 +119,13 @@ TEST_F(SliceComponentsTest, ACutReplacesTheObjectWithTwoHalvesThatCarryItsCompon
 
         const std::vector<engine::Collider*> colliders = half.GetComponents<engine::Collider>();
         ASSERT_EQ(colliders.size(), 2u) << "the trigger as copied, and one hull";
-        EXPECT_TRUE(colliders[0]->isTrigger);
+        EXPECT_TRUE(colliders[0]->IsTrigger());
         const auto* hull = dynamic_cast<engine::ConvexCollider*>(colliders[1]);
         ASSERT_NE(hull, nullptr);
-        EXPECT_EQ(hull->points, DrawnMesh(half)->positions);
+        EXPECT_EQ(hull->Points(), DrawnMesh(half)->positions);
 
         const auto* body = half.GetComponent<engine::RigidBody>();
-        EXPECT_FLOAT_EQ(body->mass, 3.0f) << "without a MassFixer each half copies the mass";
+        EXPECT_FLOAT_EQ(body->Mass(), 3.0f) << "without a MassFixer each half copies the mass";
         EXPECT_LT(glm::length(body->Velocity() - glm::vec3(1, 2, 3)), 1e-4f);
         EXPECT_LT(glm::length(body->AngularVelocity() - glm::vec3(0, 1, 0)), 1e-4f);
         EXPECT_NE(half.GetComponent<SliceRecorder>(), nullptr);
@@ -295,8 +295,8 @@ TEST_F(SliceComponentsTest, MassFixerSharesTheMassByVolume) {
     const ObjectSliceResult result =
         crate.GetComponent<engine::Sliceable>()->Slice(Plane{{1, 0, 0}, 0.5f});
     ASSERT_TRUE(result.WasCut());
-    EXPECT_NEAR(result.negative->GetComponent<engine::RigidBody>()->mass, 4.5f, 1e-4f);
-    EXPECT_NEAR(result.positive->GetComponent<engine::RigidBody>()->mass, 1.5f, 1e-4f);
+    EXPECT_NEAR(result.negative->GetComponent<engine::RigidBody>()->Mass(), 4.5f, 1e-4f);
+    EXPECT_NEAR(result.positive->GetComponent<engine::RigidBody>()->Mass(), 1.5f, 1e-4f);
 }
 
 TEST_F(SliceComponentsTest, ForceReapplierGivesEachHalfTheOriginalsVelocityAtItsCentre) {
@@ -351,7 +351,7 @@ TEST_F(SliceComponentsTest, SecondJointRemoverLeavesEachJointOnOneHalfAtMost) {
         anchor.AddComponent<engine::RigidBody>()->SetKinematic(true);
         SceneObject& crate = Crate<engine::Sliceable>("Crate", {0, 0, 0}, {2, 1, 1});
         auto* joint = crate.AddComponent<engine::FixedJoint>();
-        if (c.connected) joint->connectedBody = anchor.GetComponent<engine::RigidBody>();
+        if (c.connected) joint->SetConnectedBody(anchor.GetComponent<engine::RigidBody>());
         crate.AddComponent<engine::SecondJointRemover>()->removeFromBoth = c.removeFromBoth;
         const ObjectSliceResult result =
             crate.GetComponent<engine::Sliceable>()->Slice(Plane{{1, 0, 0}, 0.0f});
@@ -369,7 +369,7 @@ TEST_F(SliceComponentsTest, SliceableColliderFollowsTheMeshAcrossCuts) {
     auto* fitted = barrel.AddComponent<engine::SliceableCollider>();
     barrel.AddComponent<engine::RigidBody>();
     barrel.AddComponent<engine::Sliceable>();
-    EXPECT_TRUE(ChosenFrom(fitted->points, *DrawnMesh(barrel))) << "fitted when it wakes";
+    EXPECT_TRUE(ChosenFrom(fitted->Points(), *DrawnMesh(barrel))) << "fitted when it wakes";
 
     const ObjectSliceResult result = barrel.GetComponent<engine::Sliceable>()->Slice(
         Plane::FromNormalAndDistance({1, 1, 0}, 0.1f));
@@ -379,8 +379,8 @@ TEST_F(SliceComponentsTest, SliceableColliderFollowsTheMeshAcrossCuts) {
         ASSERT_EQ(colliders.size(), 1u) << "refitted, not joined by a second hull";
         auto* refit = dynamic_cast<engine::SliceableCollider*>(colliders[0]);
         ASSERT_NE(refit, nullptr);
-        EXPECT_TRUE(ChosenFrom(refit->points, *DrawnMesh(*half)));
-        EXPECT_NE(refit->points, fitted->points);
+        EXPECT_TRUE(ChosenFrom(refit->Points(), *DrawnMesh(*half)));
+        EXPECT_NE(refit->Points(), fitted->Points());
     }
 }
 

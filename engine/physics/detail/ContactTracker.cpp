@@ -253,7 +253,7 @@ void ContactTracker::DeliverSide(const Event& e, bool sideA) {
 
 // Most colliders (pieces, walls) have no behaviour to call; remember that per dispatch.
 bool ContactTracker::MayHaveReceivers(Collider& c) {
-    ColliderState* state = c.State();
+    ColliderState* state = StateAccess::Of(c);
     if (!state) return true;
     if (state->receiverEpoch != _epoch) {
         state->receiverEpoch = _epoch;

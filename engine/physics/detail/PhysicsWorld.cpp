@@ -78,7 +78,7 @@ void SwapRemove(std::vector<std::unique_ptr<T>>& list, T& item) {
 
 PhysicsWorld* WorldOf(const Component& c) {
     PhysicsSystem* system = PhysicsSystem::Of(c.GetObject().GetWorld());
-    return system ? &system->Impl() : nullptr;
+    return system ? &StateAccess::WorldOf(*system) : nullptr;
 }
 
 PhysicsWorld::PhysicsWorld(World& world) : _world(world) {
@@ -98,22 +98,22 @@ PhysicsWorld::PhysicsWorld(World& world) : _world(world) {
 PhysicsWorld::~PhysicsWorld() {
     for (auto& j : _joints) {
         if (j->constraint) _dynamics->removeConstraint(j->constraint.get());
-        if (FixedJoint* joint = j->ref.Get()) joint->SetState(nullptr);
+        if (FixedJoint* joint = j->ref.Get()) StateAccess::Set(*joint, nullptr);
     }
     for (auto& c : _colliders) {
         RemoveStandalone(*c);
-        if (Collider* collider = c->ref.Get()) collider->SetState(nullptr);
+        if (Collider* collider = c->ref.Get()) StateAccess::Set(*collider, nullptr);
     }
     for (auto& b : _bodies) {
         RemoveBodyFromWorld(*b);
-        if (RigidBody* body = b->ref.Get()) body->SetState(nullptr);
+        if (RigidBody* body = b->ref.Get()) StateAccess::Set(*body, nullptr);
     }
 }
 
 // ---- registration ----
 
 void PhysicsWorld::AddCollider(Collider& c) {
-    if (c.State()) return;
+    if (StateAccess::Of(c)) return;
     auto state = std::make_unique<ColliderState>();
     state->collider = &c;
     state->ref = Ref<Collider>(&c);
@@ -124,13 +124,13 @@ void PhysicsWorld::AddCollider(Collider& c) {
     state->transform = &c.GetTransform();
     state->parent = c.GetTransform().Parent();
     state->owner = &c.GetObject();
-    c.SetState(state.get());
+    StateAccess::Set(c, state.get());
     _colliders.push_back(std::move(state));
     _attachDirty = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
-    ColliderState* state = c.State();
+    ColliderState* state = StateAccess::Of(c);
     if (!state) return;
     _contacts->ColliderLeaving(*state);
     RemoveStandalone(*state);
@@ -143,20 +143,20 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
         // The body's compound still points at this shape: rebuild before it goes.
         if (body->rb) RebuildBodyShape(*body);
     }
-    c.SetState(nullptr);
+    StateAccess::Set(c, nullptr);
     SwapRemove(_colliders, *state);
     _attachDirty = true;
 }
 
 void PhysicsWorld::ColliderChanged(Collider& c) {
-    ColliderState* state = c.State();
+    ColliderState* state = StateAccess::Of(c);
     if (!state) return;
     state->shapeDirty = true;
-    if (state->builtTrigger != c.isTrigger) _attachDirty = true;
+    if (state->builtTrigger != c.IsTrigger()) _attachDirty = true;
 }
 
 void PhysicsWorld::AddBody(RigidBody& b) {
-    if (b.State()) return;
+    if (StateAccess::Of(b)) return;
     auto state = std::make_unique<BodyState>();
     state->body = &b;
     state->ref = Ref<RigidBody>(&b);
@@ -171,20 +171,20 @@ void PhysicsWorld::AddBody(RigidBody& b) {
     state->transform = &b.GetTransform();
     state->owner = &b.GetObject();
     state->rb->setUserPointer(&state->proxy);
-    b.SetState(state.get());
+    StateAccess::Set(b, state.get());
     _bodies.push_back(std::move(state));
     _attachDirty = true;
     _jointsDirty = true;
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& b) {
-    BodyState* state = b.State();
+    BodyState* state = StateAccess::Of(b);
     if (!state) return;
     for (auto& j : _joints)
         if (j->a == state || j->b == state) DestroyJoint(*j);
     DetachAll(*state);
     RemoveBodyFromWorld(*state);
-    b.SetState(nullptr);
+    StateAccess::Set(b, nullptr);
     SwapRemove(_bodies, *state);
     _attachDirty = true;
     _jointsDirty = true;
@@ -209,7 +209,7 @@ void PhysicsWorld::DetachAll(BodyState& b) {
 }
 
 void PhysicsWorld::BodyKindChanged(RigidBody& b) {
-    BodyState* state = b.State();
+    BodyState* state = StateAccess::Of(b);
     if (!state) return;
     state->shapeDirty = true;
     _attachDirty = true;  // attached triggers change kind too
@@ -220,20 +220,20 @@ void PhysicsWorld::BodyKindChanged(RigidBody& b) {
 }
 
 void PhysicsWorld::AddJoint(FixedJoint& j) {
-    if (j.State() || j.IsBroken()) return;
+    if (StateAccess::Of(j) || j.IsBroken()) return;
     auto state = std::make_unique<JointState>();
     state->joint = &j;
     state->ref = Ref<FixedJoint>(&j);
-    j.SetState(state.get());
+    StateAccess::Set(j, state.get());
     _joints.push_back(std::move(state));
     _jointsDirty = true;
 }
 
 void PhysicsWorld::RemoveJoint(FixedJoint& j) {
-    JointState* state = j.State();
+    JointState* state = StateAccess::Of(j);
     if (!state) return;
     DestroyJoint(*state);
-    j.SetState(nullptr);
+    StateAccess::Set(j, nullptr);
     _joints.erase(std::remove_if(_joints.begin(), _joints.end(),
                                  [&](const auto& p) { return p.get() == state; }),
                   _joints.end());
@@ -244,7 +244,7 @@ void PhysicsWorld::RemoveJoint(FixedJoint& j) {
 BodyState* PhysicsWorld::FindBody(const Collider& c) const {
     for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
         RigidBody* rb = t->GetObject().GetComponent<RigidBody>();
-        if (rb && rb->IsActiveAndEnabled() && rb->State()) return rb->State();
+        if (rb && rb->IsActiveAndEnabled() && StateAccess::Of(*rb)) return StateAccess::Of(*rb);
     }
     return nullptr;
 }
@@ -260,7 +260,7 @@ void PhysicsWorld::Reattach() {
     for (auto& cp : _colliders) {
         ColliderState& c = *cp;
         BodyState* body = c.isMover ? nullptr : FindBody(*c.collider);
-        const bool trigger = c.collider->isTrigger && !c.isMover;
+        const bool trigger = c.collider->IsTrigger() && !c.isMover;
         if (body != c.body || trigger != c.builtTrigger) c.setupDirty = true;
         c.body = body;
         if (body) (trigger ? body->triggers : body->solids).push_back(&c);
@@ -278,14 +278,14 @@ btTransform PhysicsWorld::ObjectFrame(const Transform& t) {
 
 btTransform PhysicsWorld::ShapeFrame(const ColliderState& c) {
     const Transform& t = c.collider->GetTransform();
-    const btVector3 origin = ToBt(t.TransformPoint(c.collider->center + c.built.offset));
+    const btVector3 origin = ToBt(t.TransformPoint(c.collider->Center() + c.built.offset));
     if (c.isMover) return btTransform(btQuaternion::getIdentity(), origin);  // movers stand upright
     return btTransform(ToBt(t.Rotation()), origin);
 }
 
 void PhysicsWorld::RebuildColliderShape(ColliderState& c) {
     const Transform& t = c.collider->GetTransform();
-    const bool forBody = c.body && !c.collider->isTrigger && c.body->Kind() == BodyKind::Dynamic;
+    const bool forBody = c.body && !c.collider->IsTrigger() && c.body->Kind() == BodyKind::Dynamic;
     c.built = BuildShape(*c.collider, t.LossyScale(), forBody);
     c.built.shape->setUserPointer(&c);
     c.builtScale = t.LossyScale();
@@ -295,7 +295,7 @@ void PhysicsWorld::RebuildColliderShape(ColliderState& c) {
 
 void PhysicsWorld::SetUpStandalone(ColliderState& c) {
     RemoveStandalone(c);
-    c.builtTrigger = c.collider->isTrigger && !c.isMover;
+    c.builtTrigger = c.collider->IsTrigger() && !c.isMover;
     c.setupDirty = false;
     if (!c.Standalone()) return;
     c.object = std::make_unique<btCollisionObject>();
@@ -337,11 +337,11 @@ void PhysicsWorld::SyncCollider(ColliderState& c) {
     const Transform& t = c.collider->GetTransform();
     const uint64_t version = t.WorldVersion();
     const bool moved = version != c.transformVersion;
-    const bool forBody = c.body && !c.collider->isTrigger && c.body->Kind() == BodyKind::Dynamic;
+    const bool forBody = c.body && !c.collider->IsTrigger() && c.body->Kind() == BodyKind::Dynamic;
     if (c.shapeDirty || forBody != c.builtForBody || !c.built.shape ||
         (moved && t.LossyScale() != c.builtScale)) {
         RebuildColliderShape(c);
-        if (c.body && !c.collider->isTrigger) c.body->shapeDirty = true;
+        if (c.body && !c.collider->IsTrigger()) c.body->shapeDirty = true;
         c.setupDirty = true;
     }
     const int layer = c.collider->GetObject().Layer();
@@ -426,7 +426,7 @@ void PhysicsWorld::ApplyBodySettings(BodyState& b) {
     const RigidBody& body = *b.body;
     int flags = rb.getCollisionFlags();
     btVector3 inertia(0, 0, 0);
-    if (body.isKinematic) {
+    if (body.IsKinematic()) {
         rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb.setMassProps(0, inertia);
         rb.setLinearVelocity(btVector3(0, 0, 0));
@@ -434,21 +434,21 @@ void PhysicsWorld::ApplyBodySettings(BodyState& b) {
         rb.setActivationState(DISABLE_DEACTIVATION);
     } else {
         rb.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-        const float mass = std::max(body.mass, kMinDynamicMass);
+        const float mass = std::max(body.Mass(), kMinDynamicMass);
         if (rb.getCollisionShape() != b.empty.get())
             rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
         rb.setMassProps(mass, inertia);
         if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
     }
-    rb.setDamping(BulletDamping(body.drag), BulletDamping(body.angularDrag));
-    if (body.useGravity) {
+    rb.setDamping(BulletDamping(body.Drag()), BulletDamping(body.AngularDrag()));
+    if (body.UseGravity()) {
         rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-        rb.setGravity(body.isKinematic ? btVector3(0, 0, 0) : _dynamics->getGravity());
+        rb.setGravity(body.IsKinematic() ? btVector3(0, 0, 0) : _dynamics->getGravity());
     } else {
         rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         rb.setGravity(btVector3(0, 0, 0));
     }
-    const BodyConstraints& k = body.constraints;
+    const BodyConstraints k = body.Constraints();
     rb.setLinearFactor(btVector3(k.Has(BodyConstraints::FreezePositionX) ? 0 : 1,
                                  k.Has(BodyConstraints::FreezePositionY) ? 0 : 1,
                                  k.Has(BodyConstraints::FreezePositionZ) ? 0 : 1));
@@ -545,7 +545,7 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
     _dynamics->setGravity(ToBt(g));
     for (auto& b : _bodies)
-        if (b->body->useGravity && !b->body->isKinematic) {
+        if (b->body->UseGravity() && !b->body->IsKinematic()) {
             b->rb->setGravity(ToBt(g));
             b->rb->activate(true);
         }
@@ -561,19 +561,19 @@ void PhysicsWorld::CreateJoints() {
         _jointsDirty = true;  // stays pending until both bodies are in the world
         FixedJoint& joint = *j.joint;
         RigidBody* own = joint.GetComponent<RigidBody>();
-        BodyState* a = own ? own->State() : nullptr;
-        RigidBody* other = joint.connectedBody.Get();
-        BodyState* b = other ? other->State() : nullptr;
+        BodyState* a = own ? StateAccess::Of(*own) : nullptr;
+        RigidBody* other = joint.ConnectedBody().Get();
+        BodyState* b = other ? StateAccess::Of(*other) : nullptr;
         if (!a || !a->inWorld || (other && (!b || !b->inWorld)) || a == b) continue;
         btRigidBody& rbA = *a->rb;
         btRigidBody& rbB = b ? *b->rb : btTypedConstraint::getFixedBody();
         const btTransform frameInA = btTransform::getIdentity();
         const btTransform frameInB = rbB.getWorldTransform().inverse() * rbA.getWorldTransform();
         j.constraint = std::make_unique<btFixedConstraint>(rbA, rbB, frameInA, frameInB);
-        if (std::isfinite(joint.breakForce))
-            j.constraint->setBreakingImpulseThreshold(joint.breakForce *
+        if (std::isfinite(joint.BreakForce()))
+            j.constraint->setBreakingImpulseThreshold(joint.BreakForce() *
                                                       _world.GetTime().FixedDeltaTimeValue());
-        _dynamics->addConstraint(j.constraint.get(), !joint.enableCollision);
+        _dynamics->addConstraint(j.constraint.get(), !joint.EnableCollision());
         j.a = a;
         j.b = b;
     }
@@ -595,8 +595,8 @@ void PhysicsWorld::CheckBrokenJoints() {
         if (!j.constraint || j.constraint->isEnabled()) continue;
         DestroyJoint(j);
         if (FixedJoint* joint = j.ref.Get()) {
-            joint->MarkBroken();
-            joint->SetState(nullptr);
+            StateAccess::MarkBroken(*joint);
+            StateAccess::Set(*joint, nullptr);
         }
         _joints.erase(_joints.begin() + static_cast<long>(i));
         --i;

@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsDebugData.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/StateAccess.h"
 
 namespace engine {
 class World;
@@ -80,7 +81,7 @@ struct ColliderState {
     uint32_t receiverEpoch = 0;
     bool hasReceivers = false;
 
-    bool Standalone() const { return isMover || body == nullptr || collider->isTrigger; }
+    bool Standalone() const { return isMover || body == nullptr || collider->IsTrigger(); }
 };
 
 struct BodyState {
@@ -103,7 +104,7 @@ struct BodyState {
     bool activeBefore = false;
     Proxy proxy;
 
-    BodyKind Kind() const { return body->isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic; }
+    BodyKind Kind() const { return body->IsKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic; }
 };
 
 struct JointState {

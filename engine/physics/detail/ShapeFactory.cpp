@@ -27,7 +27,7 @@ glm::vec3 AbsScale(const glm::vec3& s) {
 
 BuiltShape Box(const BoxCollider& c, const glm::vec3& scale) {
     const glm::vec3 half =
-        glm::max(glm::abs(c.size) * AbsScale(scale) * 0.5f, glm::vec3(kMinExtent));
+        glm::max(glm::abs(c.Size()) * AbsScale(scale) * 0.5f, glm::vec3(kMinExtent));
     BuiltShape out;
     auto box = std::make_unique<btBoxShape>(ToBt(half));
     box->setMargin(std::min(kDefaultMargin, std::min({half.x, half.y, half.z}) * 0.5f));
@@ -39,7 +39,7 @@ BuiltShape Sphere(const SphereCollider& c, const glm::vec3& scale) {
     const glm::vec3 s = AbsScale(scale);
     BuiltShape out;
     out.shape = std::make_unique<btSphereShape>(
-        std::max(std::abs(c.radius) * std::max({s.x, s.y, s.z}), kMinExtent));
+        std::max(std::abs(c.Radius()) * std::max({s.x, s.y, s.z}), kMinExtent));
     return out;
 }
 
@@ -59,11 +59,11 @@ std::unique_ptr<btCollisionShape> Capsule(float radius, float height, CapsuleAxi
 
 BuiltShape CapsuleShape(const CapsuleCollider& c, const glm::vec3& scale) {
     const glm::vec3 s = AbsScale(scale);
-    const int axis = static_cast<int>(c.direction);
+    const int axis = static_cast<int>(c.Direction());
     const float along = s[axis];
     const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
     BuiltShape out;
-    out.shape = Capsule(std::abs(c.radius) * across, std::abs(c.height) * along, c.direction);
+    out.shape = Capsule(std::abs(c.Radius()) * across, std::abs(c.Height()) * along, c.Direction());
     return out;
 }
 
@@ -133,7 +133,7 @@ BuiltShape BuildShape(const Collider& collider, const glm::vec3& scale, bool for
         case ColliderShape::Mover:
             return Mover(static_cast<const CharacterMover&>(collider));
         case ColliderShape::Convex:
-            return Hull(static_cast<const ConvexCollider&>(collider).points, scale, collider);
+            return Hull(static_cast<const ConvexCollider&>(collider).Points(), scale, collider);
         case ColliderShape::Mesh: {
             const auto& mesh = static_cast<const MeshCollider&>(collider);
             if (forDynamicBody) return Hull(MeshPoints(mesh), scale, collider);
