@@ -124,7 +124,8 @@ public:
 
     // A bindable operation: a public method (of T or of a base of T) whose arguments scene
     // events, buttons and replays pass as values (bool, int, float, string, vectors, colours,
-    // enums). Return values are ignored.
+    // enums, and Ref<T>: the live target an event raised, given by its handle id). Return
+    // values are ignored.
     template <class C, class R, class... A>
     TypeBuilder& Operation(const char* name, R (C::*method)(A...)) {
         static_assert(std::is_base_of_v<C, T>);
@@ -174,9 +175,9 @@ private:
     static void InvokeTyped(T& target, const Call& call,
                             [[maybe_unused]] std::span<const Value> args,
                             std::index_sequence<I...>) {
-        [[maybe_unused]] const NoRefResolver noRefs;
+        [[maybe_unused]] const HandleRefResolver handles;
         std::tuple<A...> values;
-        ((FieldCodec<A>::Read(std::get<I>(values), args[I], noRefs)), ...);
+        ((FieldCodec<A>::Read(std::get<I>(values), args[I], handles)), ...);
         call(target, std::get<I>(values)...);
     }
 

@@ -44,9 +44,21 @@ Color ReadColorValue(const Value& v) {
 
 namespace detail {
 
-std::string HandleId(const SceneObject& object) {
-    return "#handle:" + std::to_string(object.HandleIndex()) + ":" +
-           std::to_string(object.HandleGeneration());
+namespace {
+
+Object* TargetForHandleId(const Value& id) {
+    if (!IsHandleId(id)) return nullptr;
+    unsigned index = 0, generation = 0;
+    if (std::sscanf(id.AsString().c_str(), "#handle:%u:%u", &index, &generation) != 2)
+        return nullptr;
+    return LookupHandle(index, generation);
+}
+
+}  // namespace
+
+std::string HandleId(const Object& target) {
+    return "#handle:" + std::to_string(target.HandleIndex()) + ":" +
+           std::to_string(target.HandleGeneration());
 }
 
 bool IsHandleId(const Value& id) {
@@ -54,11 +66,14 @@ bool IsHandleId(const Value& id) {
 }
 
 SceneObject* ObjectForHandleId(const Value& id) {
-    if (!IsHandleId(id)) return nullptr;
-    unsigned index = 0, generation = 0;
-    if (std::sscanf(id.AsString().c_str(), "#handle:%u:%u", &index, &generation) != 2)
-        return nullptr;
-    return Ref<SceneObject>::FromRaw(index, generation).Get();
+    Object* target = TargetForHandleId(id);
+    if (auto* object = dynamic_cast<SceneObject*>(target)) return object;
+    if (auto* component = dynamic_cast<Component*>(target)) return &component->GetObject();
+    return nullptr;
+}
+
+Component* ComponentForHandleId(const Value& id) {
+    return dynamic_cast<Component*>(TargetForHandleId(id));
 }
 
 std::string CheckRefShape(const Value& v) {
@@ -113,4 +128,15 @@ Component* ComponentNamed(const SceneObject& object, const std::string& typeName
 }
 
 }  // namespace detail
+
+SceneObject* HandleRefResolver::ObjectFor(const Value& id) const {
+    return detail::ObjectForHandleId(id);
+}
+
+Component* HandleRefResolver::ComponentFor(const Value& id, const std::string& typeName) const {
+    if (Component* c = detail::ComponentForHandleId(id)) return c;
+    SceneObject* o = ObjectFor(id);
+    return o ? detail::ComponentNamed(*o, typeName) : nullptr;
+}
+
 }  // namespace engine

@@ -67,19 +67,32 @@ public:
     bool Knows(const Value&) const override { return false; }
 };
 
-// A writer that gives no ids: for values written outside a file (event arguments).
+// A writer that gives no ids: for values written outside a file.
 class NoIdWriter final : public RefWriter {
 public:
     Value IdFor(const SceneObject&) const override { return nullptr; }
 };
 
 // Copies of live objects name objects outside the copy by handle: "#handle:INDEX:GENERATION".
+// Event arguments name objects and components the same way (a component's own handle).
 namespace detail {
-std::string HandleId(const SceneObject& object);
+std::string HandleId(const Object& target);
 bool IsHandleId(const Value& id);
-// The live object a handle id names, nullptr when it is gone or the id is no handle id.
+// The live object a handle id names (a component's object for a component's handle), nullptr
+// when it is gone or the id is no handle id.
 SceneObject* ObjectForHandleId(const Value& id);
+// The live component a handle id names, nullptr when it is gone or names no component.
+Component* ComponentForHandleId(const Value& id);
 }  // namespace detail
+
+// A resolver for values that name live targets by handle id only (operation arguments raised
+// by an event): a dead or unknown handle resolves to nothing, so the Ref reads empty.
+class HandleRefResolver final : public RefResolver {
+public:
+    SceneObject* ObjectFor(const Value& id) const override;
+    Component* ComponentFor(const Value& id, const std::string& typeName) const override;
+    bool Knows(const Value& id) const override { return ObjectFor(id) != nullptr; }
+};
 
 // Enum names, specialised by the type that declares the enum:
 //   template <> struct engine::EnumNames<MyEnum> { static constexpr const char* names[] = {"A",
@@ -253,6 +266,11 @@ struct FieldCodec<std::vector<T>> {
 };
 
 namespace detail {
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+
 std::string CheckRefShape(const Value& v);
 const Value& RefId(const Value& v);
 std::string RefComponentName(const Value& v);

@@ -5,7 +5,10 @@
 // type's bindable operations, with fixed arguments:
 //   "onClick": [{"object": 7, "component": "GameC", "operation": "Restart", "args": []}]
 // When the wired call gives no arguments and the operation takes the event's own arguments,
-// the raised values are passed instead (a slider's value, say). Invoke calls the wired
+// the raised values are passed instead (a slider's value, say). Raised references reach the
+// operation as the same target: an event of (Ref<Collider>, float) wired to
+// `void TurnPlayer(engine::Ref<engine::Collider> other, float angle)` hands over the collider
+// itself, and a target that is gone by then reads as an empty Ref. Invoke calls the wired
 // listeners first, in file order, then the listeners subscribed in code. A wired listener
 // whose object is gone or lacks the component is skipped with a log line.
 
@@ -55,8 +58,14 @@ public:
 private:
     template <class A>
     static Value ArgToValue(const A& arg) {
-        const NoIdWriter noIds;
-        return FieldCodec<std::decay_t<A>>::Write(arg, noIds);
+        if constexpr (detail::IsRef<std::decay_t<A>>::value) {
+            // By handle: the operation reads back exactly this object or component.
+            const auto* target = dynamic_cast<const Object*>(arg.Get());
+            return target ? Value(detail::HandleId(*target)) : Value(nullptr);
+        } else {
+            const NoIdWriter noIds;
+            return FieldCodec<std::decay_t<A>>::Write(arg, noIds);
+        }
     }
     std::vector<PersistentCall> _calls;
     Event<Args...> _runtime;

@@ -181,4 +181,40 @@ TEST(ContentTest, InvokeCallsTheFirstLiveComponentOrReportsWhyNot) {
     EXPECT_NE(failures[0].Find("reason")->AsString().find("no live Probe"), std::string::npos);
 }
 
+TEST(ContentTest, WiredListenersReceiveRaisedReferencesUntilTheTargetDies) {
+    TestWorld tw;
+    ASSERT_TRUE(tw.LoadSceneText(R"({"objects": [
+      {"id": 1, "name": "Relay", "components": [{"type": "RefRelay",
+        "onHit": [{"object": 2, "component": "RefRelay", "operation": "Take"}]}]},
+      {"id": 2, "name": "Listener", "components": [{"type": "RefRelay"}]},
+      {"id": 3, "name": "Target", "components": [{"type": "Probe", "label": "first"},
+                                                  {"type": "Probe", "label": "second"}]}]})"));
+    auto* relay = tw.World().FindObject("Relay")->GetComponent<core_tests::RefRelay>();
+    auto* listener = tw.World().FindObject("Listener")->GetComponent<core_tests::RefRelay>();
+    SceneObject* target = tw.World().FindObject("Target");
+    auto probes = target->GetComponents<Probe>();
+    ASSERT_EQ(probes.size(), 2u);
+
+    relay->onHit.Invoke(probes[1], 42.5f);
+    EXPECT_EQ(listener->calls, 1);
+    EXPECT_EQ(listener->received.Get(), probes[1]) << "exactly the raised component";
+    EXPECT_FLOAT_EQ(listener->amount, 42.5f);
+
+    engine::Ref<Probe> doomed = probes[0];
+    tw.World().DestroyImmediate(*target);
+    relay->onHit.Invoke(doomed, 1.0f);
+    EXPECT_EQ(listener->calls, 2) << "still called";
+    EXPECT_EQ(listener->received.Get(), nullptr) << "a dead target reads as an empty Ref";
+    relay->onHit.Invoke(nullptr, 2.0f);
+    EXPECT_EQ(listener->calls, 3);
+    EXPECT_FLOAT_EQ(listener->amount, 2.0f);
+
+    const std::string error = tw.LoadSceneTextError(R"({"objects": [{"id": 1, "components": [
+      {"type": "RefRelay", "onHit": [{"object": 1, "component": "RefRelay", "operation": "Take",
+        "args": [true, 1]}]}]}]})",
+                                                    "bad.json");
+    EXPECT_NE(error.find("argument 0 to be a reference"), std::string::npos)
+        << "Ref arguments are checked too: " << error;
+}
+
 }  // namespace

@@ -13,6 +13,7 @@ std::vector<std::string>& CallLog() {
 
 using core_tests::Everything;
 using core_tests::Probe;
+using core_tests::RefRelay;
 
 BL_REGISTER_COMPONENT(Probe, t) {
     t.Field("label", &Probe::label);
@@ -40,4 +41,9 @@ BL_REGISTER_COMPONENT(Everything, t) {
     t.Operation("Fire", &Everything::Fire);
     t.Operation("SetCount", &Everything::SetCount);
     t.Operation("SetText", &Everything::SetText);
+}
+
+BL_REGISTER_COMPONENT(RefRelay, t) {
+    t.Field("onHit", &RefRelay::onHit);
+    t.Operation("Take", &RefRelay::Take);
 }

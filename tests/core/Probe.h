@@ -59,6 +59,21 @@ public:
     void SetText(std::string t) { text = std::move(t); }
 };
 
+// Raises an event with a reference and a number; Take is the operation files wire to it.
+class RefRelay : public engine::Behaviour {
+public:
+    engine::PersistentEvent<engine::Ref<Probe>, float> onHit;
+    engine::Ref<Probe> received;
+    float amount = 0;
+    int calls = 0;
+
+    void Take(engine::Ref<Probe> probe, float value) {
+        received = probe;
+        amount = value;
+        ++calls;
+    }
+};
+
 }  // namespace core_tests
 
 template <>

@@ -221,4 +221,22 @@ GltfFixture GltfFixture::Crate() {
     return f;
 }
 
+GltfFixture GltfFixture::Rubble() {
+    GltfFixture f;
+    const glm::vec4 colours[] = {{0.9f, 0.3f, 0.05f, 1},
+                                 {0.9f, 0.7f, 0.05f, 1},
+                                 {0.1f, 0.6f, 0.2f, 1},
+                                 {0.1f, 0.3f, 0.9f, 1},
+                                 {0.6f, 0.1f, 0.7f, 1}};
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "Piece" + std::to_string(i);
+        const int material = f.AddMaterial(name, colours[i]);
+        const float size = 0.9f - 0.12f * static_cast<float>(i);
+        f.AddNode(name, f.AddMesh(name, {{{0, 0, 0}, {size, 0.5f, size}, material}}),
+                  {0.08f * static_cast<float>(i % 2), 0.25f + 0.5f * static_cast<float>(i), 0},
+                  glm::angleAxis(glm::radians(17.0f * static_cast<float>(i)), glm::vec3(0, 1, 0)));
+    }
+    return f;
+}
+
 }  // namespace model_tests

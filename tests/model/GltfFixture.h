@@ -43,6 +43,8 @@ public:
     static GltfFixture Figure();
     // One mesh "Crate" with two materials, on a node named "CrateNode".
     static GltfFixture Crate();
+    // Loose pieces: five top-level boxes stacked as a little tower.
+    static GltfFixture Rubble();
 
     GltfFixture(GltfFixture&&) noexcept;
 

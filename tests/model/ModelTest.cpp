@@ -255,9 +255,9 @@ TEST_F(ModelTest, SceneFilesMakeNodesChildrenThatFilesCanNameAndChange) {
     EXPECT_EQ(probe->target.Get(), t.Find("Body/Arm.R/Sword"));
     EXPECT_EQ(probe->materialsAtAwake, 1u) << "the mesh's materials came with it";
     ASSERT_NE(probe->renderer.Get(), nullptr);
-    EXPECT_EQ(
-        probe->renderer->Mesh(),
-        ModelLibrary::Load("models/figure.glb", *new std::string)->FindMesh("HeadMesh")->data);
+    std::string error;
+    EXPECT_EQ(probe->renderer->Mesh(),
+              ModelLibrary::Load("models/figure.glb", error)->FindMesh("HeadMesh")->data);
 
     Transform* armL = t.Find("Body/Arm.L");
     EXPECT_FALSE(armL->GetObject().ActiveSelf());
@@ -382,21 +382,40 @@ TEST_F(ModelTest, ImportedClipsAnimateTheNodes) {
 }
 
 TEST_F(ModelTest, PiecesFallApartAsBodies) {
+    ASSERT_TRUE(GltfFixture::Rubble().Write((root / "models/rubble.glb").string()));
     TestWorld tw(root.string());
     tw.World().AddSystem<engine::PhysicsSystem>(tw.World());
-    ASSERT_TRUE(tw.LoadSceneText(R"({"objects": [{"name": "Wreck", "position": [0, 5, 0],
-      "components": [{"type": "Model", "file": "models/crate.glb", "pieces": true, "pieceMass": 3}]}]})"));
-    SceneObject* crate = tw.World().FindObject("Wreck/CrateNode");
-    ASSERT_NE(crate, nullptr);
-    auto* body = crate->GetComponent<engine::RigidBody>();
-    ASSERT_NE(body, nullptr);
-    EXPECT_FLOAT_EQ(body->mass, 3.0f);
-    auto* hull = crate->GetComponent<engine::ConvexCollider>();
-    ASSERT_NE(hull, nullptr);
-    EXPECT_GE(hull->points.size(), 8u);
-    const float y0 = crate->GetTransform().Position().y;
+    ASSERT_TRUE(tw.LoadSceneText(R"({"objects": [
+      {"name": "Wreck", "position": [0, 5, 0],
+       "components": [{"type": "Model", "file": "models/rubble.glb", "pieces": true, "pieceMass": 3}]},
+      {"name": "Hero", "position": [10, 5, 0],
+       "components": [{"type": "Model", "file": "models/figure.glb", "pieces": true}]}]})"));
+    Transform& wreck = tw.World().FindObject("Wreck")->GetTransform();
+    ASSERT_EQ(wreck.ChildCount(), 5);
+    std::vector<float> heights;
+    for (Transform* piece : wreck.Children()) {
+        auto* body = piece->GetObject().GetComponent<engine::RigidBody>();
+        ASSERT_NE(body, nullptr) << piece->GetObject().Name();
+        EXPECT_FLOAT_EQ(body->mass, 3.0f);
+        auto* hull = piece->GetObject().GetComponent<engine::ConvexCollider>();
+        ASSERT_NE(hull, nullptr);
+        EXPECT_EQ(hull->points.size(), 8u) << "a box's corners";
+        heights.push_back(piece->Position().y);
+    }
+    // One top-level node: one piece, whose hull takes in the meshes below it.
+    Transform& hero = tw.World().FindObject("Hero")->GetTransform();
+    auto* heroHull = hero.Find("Body")->GetObject().GetComponent<engine::ConvexCollider>();
+    ASSERT_NE(heroHull, nullptr);
+    EXPECT_EQ(hero.Find("Body/Head")->GetObject().GetComponent<engine::RigidBody>(), nullptr);
+    float reach = 0;
+    for (const glm::vec3& p : heroHull->points) reach = std::max(reach, p.z);
+    EXPECT_NEAR(reach, 1.0f, 1e-4f) << "the sword's tip, two nodes down";
+    EXPECT_LE(heroHull->points.size(), 64u);
+
     tw.Step(30);
-    EXPECT_LT(crate->GetTransform().Position().y, y0 - 0.5f) << "the piece falls";
+    for (size_t i = 0; i < heights.size(); ++i)
+        EXPECT_LT(wreck.GetChild(static_cast<int>(i)).Position().y, heights[i] - 0.5f)
+            << "piece " << i;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Writes a model's nodes into the description of the object that holds a Model component,
 // while its file is read (see ObjectExpander.h).
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -16,6 +17,9 @@ namespace {
 
 // Hull points closer than this (metres) count as one.
 constexpr float kHullPointMerge = 1e-4f;
+// A piece's hull keeps at most about this many points (collision cost grows with them); a
+// finer mesh keeps its extreme points along 26 directions.
+constexpr size_t kMaxHullPoints = 64;
 
 const ComponentDesc::FieldValue* FindField(const ComponentDesc& c, const std::string& name) {
     for (const auto& f : c.fields)
@@ -70,6 +74,25 @@ void CollectPoints(const ModelAsset& asset, int index, const glm::mat4& toPiece,
                       points, seen);
 }
 
+// The points furthest along each of the 26 directions of a cube's faces, edges and corners.
+std::vector<glm::vec3> ExtremePoints(const std::vector<glm::vec3>& points) {
+    std::vector<size_t> chosen;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            for (int z = -1; z <= 1; ++z) {
+                if (x == 0 && y == 0 && z == 0) continue;
+                const glm::vec3 d(x, y, z);
+                size_t best = 0;
+                for (size_t i = 1; i < points.size(); ++i)
+                    if (glm::dot(points[i], d) > glm::dot(points[best], d)) best = i;
+                if (std::find(chosen.begin(), chosen.end(), best) == chosen.end())
+                    chosen.push_back(best);
+            }
+    std::vector<glm::vec3> out;
+    for (size_t i : chosen) out.push_back(points[i]);
+    return out;
+}
+
 std::optional<ContentError> NodeDesc(const ModelAsset& asset, int index,
                                      const std::string& jsonPath, ObjectDesc& out) {
     const ModelNode& node = asset.nodes[static_cast<size_t>(index)];
@@ -103,6 +126,7 @@ std::optional<ContentError> AddPiece(const ModelAsset& asset, int index, float m
     std::set<std::tuple<long, long, long>> seen;
     CollectPoints(asset, index, glm::mat4(1.0f), points, seen);
     if (points.size() < 4) return std::nullopt;  // nothing solid to collide with
+    if (points.size() > kMaxHullPoints) points = ExtremePoints(points);
     Value::Array hull;
     for (const glm::vec3& p : points) hull.push_back(Vec3Value(p));
     ComponentDesc body, collider;
