@@ -90,7 +90,7 @@ def frame(sc, obs, label):
         td = bpy.data.curves.new("label", "FONT")
         td.body = label
         td.align_x = "CENTER"
-        td.size = size * 0.07
+        td.size = size * 0.09
         t = bpy.data.objects.new("label", td)
         sc.collection.objects.link(t)
         t.parent = cam
