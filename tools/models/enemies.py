@@ -195,10 +195,9 @@ def build_live(kind):
     wp, grip = weapon(wrist, J["s"])
     P["Weapon"] = wp.build("Weapon", P["Hand." + hand], grip)
     if kind == "archer":
-        # Where the nocked arrow sits; rotated so its +Z (arrow forward) points at the
-        # target in the drawing pose, where the right arm points forward.
-        ah = style.empty("ArrowHand", P["Hand.R"], (-J["shoulder_x"], 0, J["wrist_z"] - 0.06 * J["s"]))
-        ah.rotation_euler = (math.radians(90), 0, 0)
+        # The drawing fist, where the nocked arrow sits. Only its position is meant:
+        # its rotation follows the hand, the game aims the arrow itself.
+        style.empty("ArrowHand", P["Hand.R"], (-J["shoulder_x"], 0, J["wrist_z"] - 0.06 * J["s"]))
     objects = {k: v for k, v in P.items() if k != "Weapon"}
     clips(objects)
     style.export(kind + ".glb")

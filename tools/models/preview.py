@@ -20,7 +20,7 @@ if not hasattr(np, "bool"):
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MODELS = os.path.normpath(os.path.join(HERE, "..", "..", "content", "models"))
-TILE = 220
+TILE = 180
 SHEET = ["player.glb", "sword.glb", "chaser.glb", "basher.glb", "archer.glb", "arrow.glb",
          "chaser_dead.glb", "basher_dead.glb", "archer_dead.glb", "crate.glb", "crate_push.glb", "barrel.glb",
          "barrel_explosive.glb", "fence.glb", "pillar.glb", "tree_small.glb", "spikes.glb", "blade_trap.glb",
@@ -90,7 +90,7 @@ def frame(sc, obs, label):
         td = bpy.data.curves.new("label", "FONT")
         td.body = label
         td.align_x = "CENTER"
-        td.size = size * 0.07
+        td.size = size * 0.09
         t = bpy.data.objects.new("label", td)
         sc.collection.objects.link(t)
         t.parent = cam
@@ -127,9 +127,11 @@ def sheet(out):
         big[y0:y0 + TILE, c * TILE:(c + 1) * TILE] = px
     im = bpy.data.images.new("sheet", cols * TILE, rows * TILE)
     im.pixels[:] = big.reshape(-1)
-    im.filepath_raw = out
-    im.file_format = "PNG"
-    im.save()
+    sc = bpy.context.scene
+    sc.render.image_settings.file_format = "PNG"
+    sc.render.image_settings.color_mode = "RGB"
+    sc.render.image_settings.compression = 100
+    im.save_render(out, scene=sc)
     print("wrote", out)
 
 

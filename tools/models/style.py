@@ -406,8 +406,9 @@ def export(filename, animations=True):
 
 
 def canonical_triangle_order(path):
-    """The exporter's triangle order varies from run to run (same triangles, shuffled);
-    sort each primitive's triangles so a script always writes the same bytes."""
+    """The exporter's vertex and triangle order can vary from run to run (the same
+    geometry, shuffled); sort each primitive's vertices and triangles so a script
+    always writes the same bytes."""
     import json
     import struct
     import numpy as np
@@ -415,17 +416,35 @@ def canonical_triangle_order(path):
     jlen = struct.unpack_from("<I", data, 12)[0]
     doc = json.loads(bytes(data[20:20 + jlen]))
     bin_start = 20 + jlen + 8
+    types = {5126: np.float32, 5125: np.uint32, 5123: np.uint16, 5121: np.uint8}
+    widths = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}
+
+    def view(i):
+        a = doc["accessors"][i]
+        bv = doc["bufferViews"][a["bufferView"]]
+        dt = types[a["componentType"]]
+        w = widths[a["type"]]
+        off = bin_start + bv.get("byteOffset", 0) + a.get("byteOffset", 0)
+        n = a["count"] * w
+        arr = np.frombuffer(bytes(data[off:off + n * np.dtype(dt).itemsize]), dtype=dt).reshape(a["count"], w)
+        return arr, off
+
     for mesh in doc.get("meshes", []):
         for prim in mesh["primitives"]:
-            a = doc["accessors"][prim["indices"]]
-            bv = doc["bufferViews"][a["bufferView"]]
-            dt = {5125: np.uint32, 5123: np.uint16, 5121: np.uint8}[a["componentType"]]
-            off = bin_start + bv.get("byteOffset", 0) + a.get("byteOffset", 0)
-            n = a["count"]
-            t = np.frombuffer(bytes(data[off:off + n * np.dtype(dt).itemsize]), dtype=dt).reshape(-1, 3)
+            attrs = [view(i) for _, i in sorted(prim["attributes"].items())]
+            cols = np.concatenate([a.astype(np.float64) for a, _ in attrs], axis=1)
+            order = np.lexsort(cols.T[::-1])
+            new_index = np.empty_like(order)
+            new_index[order] = np.arange(len(order))
+            for arr, off in attrs:
+                out = arr[order]
+                data[off:off + out.nbytes] = out.tobytes()
+            idx, off = view(prim["indices"])
+            dt = idx.dtype
+            t = new_index[idx.reshape(-1).astype(np.int64)].reshape(-1, 3)
             shift = np.argmin(t, axis=1)
             rows = np.arange(len(t))[:, None]
             t = t[rows, (shift[:, None] + np.arange(3)) % 3]   # smallest index first, winding kept
             t = t[np.lexsort((t[:, 2], t[:, 1], t[:, 0]))]
-            data[off:off + t.nbytes] = t.astype(dt).tobytes()
+            data[off:off + t.size * dt.itemsize] = t.astype(dt).tobytes()
     open(path, "wb").write(bytes(data))
