@@ -101,6 +101,7 @@ void LevelController::LevelEnd(bool playerWin) {
     if (PlayerController* player = pc.Get()) {
         player->_canControl = false;
         player->_velocity.x = player->_velocity.z = 0;
+        player->TraceState();
     }
     for (EnemyController* enemy : engine::World::Current()->FindAll<EnemyController>())
         enemy->Stop();

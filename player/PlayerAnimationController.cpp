@@ -17,26 +17,29 @@ engine::Routine PlayerAnimationController::_LandHelp(engine::Ref<PlayerAnimation
     if (PlayerAnimationController* c = self.Get()) c->_land = false;
 }
 
+// The animators are scene content; one that is missing (or gone) just hears nothing.
 void PlayerAnimationController::SetMotion(const glm::vec3& v) {
-    if (v.y < _fallVelocity && !_land) anim->SetBool("Fall", true);
-    anim->SetFloat("Speed", v.x * v.x + v.z * v.z);
+    engine::Animator* body = anim.Get();
+    if (!body) return;
+    if (v.y < _fallVelocity && !_land) body->SetBool("Fall", true);
+    body->SetFloat("Speed", v.x * v.x + v.z * v.z);
 }
 
 void PlayerAnimationController::SetDeath() {
-    anim->SetTrigger("Death");
+    if (engine::Animator* body = anim.Get()) body->SetTrigger("Death");
 }
 
 void PlayerAnimationController::SetLand() {
-    anim->SetBool("Fall", false);
+    if (engine::Animator* body = anim.Get()) body->SetBool("Fall", false);
     engine::Scheduler::Run(_LandHelp(engine::Ref<PlayerAnimationController>(this), _landWait));
 }
 
 void PlayerAnimationController::SetSpinAttack(bool active) {
-    weaponAnim->SetBool("SpinAttack", active);
-    anim->SetBool("SpinAttack", active);
+    if (engine::Animator* weapon = weaponAnim.Get()) weapon->SetBool("SpinAttack", active);
+    if (engine::Animator* body = anim.Get()) body->SetBool("SpinAttack", active);
 }
 
 void PlayerAnimationController::SetPowerAttack() {
-    anim->SetTrigger("PowerAttack");
-    weaponAnim->SetTrigger("PowerAttack");
+    if (engine::Animator* body = anim.Get()) body->SetTrigger("PowerAttack");
+    if (engine::Animator* weapon = weaponAnim.Get()) weapon->SetTrigger("PowerAttack");
 }
