@@ -47,12 +47,6 @@ const std::string kEndTrigger =
     R"({"id": 110, "name": "EndTrigger", "position": [0, 1, 10],
         "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 2, 1]}]})";
 
-std::vector<bool> LevelEnds(const LevelWorld& w) {
-    std::vector<bool> out;
-    for (const engine::Value& e : w.Events("level_end")) out.push_back(e.Find("win")->AsBool());
-    return out;
-}
-
 engine::Ref<engine::Collider> PlayerShape(LevelWorld& w) {
     return &w.Get<engine::CharacterMover>("Player");
 }
@@ -70,12 +64,12 @@ TEST(LevelControllerEnemies, TheThirdDeathOfThreeWinsAndEachRaisesTheEventBefore
     w.Get<EnemyController>("EnemyA").GetDamage(false);
     w.Get<EnemyController>("EnemyB").OnSlice();
     w.Step();
-    EXPECT_TRUE(LevelEnds(w).empty());
+    EXPECT_TRUE(w.LevelEnds().empty());
     EXPECT_TRUE(w.ads.calls.empty());
     w.Get<EnemyController>("EnemyC").GetDamage(true);
     EXPECT_EQ(countsSeen, (std::vector<int>{3, 2, 1}));
     EXPECT_EQ(level.enemyCount, 0);
-    EXPECT_EQ(LevelEnds(w), std::vector<bool>{true});
+    EXPECT_EQ(w.LevelEnds(), std::vector<bool>{true});
     EXPECT_EQ(w.ads.calls, std::vector<std::string>{"load_interstitial"});
     std::vector<int> left;
     for (const engine::Value& e : w.Events("enemy_death"))
@@ -101,18 +95,18 @@ TEST(LevelControllerEnd, ALevelWithoutEnemiesEndsOnlyByTheEndTriggerOrThePlayers
         w.LoadLevel(kEndTrigger);
         EXPECT_EQ(w.Level().enemyCount, 0);
         w.Step(120);
-        EXPECT_TRUE(LevelEnds(w).empty()) << "nothing ends a level by itself";
+        EXPECT_TRUE(w.LevelEnds().empty()) << "nothing ends a level by itself";
         w.Level().TryEndLevel(PlayerShape(w));
-        EXPECT_EQ(LevelEnds(w), std::vector<bool>{true})
+        EXPECT_EQ(w.LevelEnds(), std::vector<bool>{true})
             << "both tests hold; the second end is suppressed";
         w.Level().TryEndLevel(PlayerShape(w));
-        EXPECT_EQ(LevelEnds(w).size(), 1u);
+        EXPECT_EQ(w.LevelEnds().size(), 1u);
     }
     {
         LevelWorld w;
         w.LoadLevel(kEndTrigger);
         w.Player().GetDamage(false);
-        EXPECT_EQ(LevelEnds(w), std::vector<bool>{false});
+        EXPECT_EQ(w.LevelEnds(), std::vector<bool>{false});
     }
 }
 
@@ -121,9 +115,9 @@ TEST(LevelControllerEnd, TheEndTriggerWinsOnlyForThePlayersShapeWhileEnemiesLive
     w.LoadLevel(kThreeEnemies + "," + kEndTrigger);
     w.Level().TryEndLevel(&w.Get<engine::BoxCollider>("EndTrigger"));
     w.Level().TryEndLevel(nullptr);
-    EXPECT_TRUE(LevelEnds(w).empty());
+    EXPECT_TRUE(w.LevelEnds().empty());
     w.Level().TryEndLevel(PlayerShape(w));
-    EXPECT_EQ(LevelEnds(w), std::vector<bool>{true});
+    EXPECT_EQ(w.LevelEnds(), std::vector<bool>{true});
 }
 
 TEST(LevelControllerEnd, ALossFreezesTheLevelStopsEveryEnemyAndIgnoresALaterWin) {
@@ -133,7 +127,7 @@ TEST(LevelControllerEnd, ALossFreezesTheLevelStopsEveryEnemyAndIgnoresALaterWin)
     w.Get<EnemyController>("EnemyB").GetDamage(false);
     w.Player().GetDamage(false);
 
-    EXPECT_EQ(LevelEnds(w), std::vector<bool>{false});
+    EXPECT_EQ(w.LevelEnds(), std::vector<bool>{false});
     for (const char* name : {"EnemyA", "EnemyB"})
         EXPECT_EQ(w.Get<StopCounter>(name).stops, 2) << name << ": at its death and at the end";
     EXPECT_EQ(w.Get<StopCounter>("EnemyC").stops, 1);
@@ -152,7 +146,7 @@ TEST(LevelControllerEnd, ALossFreezesTheLevelStopsEveryEnemyAndIgnoresALaterWin)
 
     // The last enemy dying after the loss brings the count to 0: the level does not end again.
     w.Get<EnemyController>("EnemyC").GetDamage(false);
-    EXPECT_EQ(LevelEnds(w), std::vector<bool>{false});
+    EXPECT_EQ(w.LevelEnds(), std::vector<bool>{false});
     EXPECT_EQ(w.ads.calls.size(), 1u);
 }
 

@@ -85,6 +85,12 @@ engine::SceneObject& LevelWorld::Object(const std::string& nameOrPath) {
     return *object;
 }
 
+std::vector<bool> LevelWorld::LevelEnds() const {
+    std::vector<bool> out;
+    for (const engine::Value& e : Events("level_end")) out.push_back(e.Find("win")->AsBool());
+    return out;
+}
+
 void LevelWorld::PutPlayer(const glm::vec3& at) {
     Object("Player").GetTransform().SetPosition(at);
 }

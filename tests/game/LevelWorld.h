@@ -5,6 +5,7 @@
 // bar and a LevelController. Frames are 1/60 s.
 
 #include <string>
+#include <vector>
 
 #include "engine/services/RecordingServices.h"
 #include "game/LevelController.h"
@@ -38,6 +39,8 @@ public:
         if (!component) throw std::runtime_error("no such component on " + nameOrPath);
         return *component;
     }
+    // The `win` of each level_end in the trace, in order.
+    std::vector<bool> LevelEnds() const;
     // Teleports the player (its mover follows its transform).
     void PutPlayer(const glm::vec3& at);
 
