@@ -79,12 +79,12 @@ void FreeLookRig::UpdateRig(float dt) {
                                   : Blend{&middleRig, &topRig, (y - 0.5f) / 0.5f};
     Transform& self = GetTransform();
 
+    const glm::quat yaw = glm::angleAxis(glm::radians(EffectiveHeading()), glm::vec3(0, 1, 0));
     if (Transform* target = follow.Get()) {
         const float height =
             blend.lower->height + (blend.upper->height - blend.lower->height) * blend.t;
         const float radius =
             blend.lower->radius + (blend.upper->radius - blend.lower->radius) * blend.t;
-        const glm::quat yaw = glm::angleAxis(glm::radians(EffectiveHeading()), glm::vec3(0, 1, 0));
         const glm::vec3 desired = target->Position() + yaw * glm::vec3(0, height, -radius);
         const float k = damping > 0 ? 1.0f - std::exp(-dt / damping) : 1.0f;
         self.SetPosition(self.Position() + (desired - self.Position()) * k);
@@ -97,6 +97,7 @@ void FreeLookRig::UpdateRig(float dt) {
         point = *a + (*b - *a) * blend.t;
     else
         point = a ? a : b;
+    if (point) *point += yaw * glm::vec3(0, 0, lookAhead);
     if (point && glm::length(*point - self.Position()) > 1e-5f) self.LookAt(*point);
 }
 
@@ -122,4 +123,5 @@ BL_REGISTER_COMPONENT(FreeLookRig, t) {
     t.Field("xAxisSpeed", &FreeLookRig::xAxisSpeed);
     t.Field("yAxisValue", &FreeLookRig::yAxisValue);
     t.Field("damping", &FreeLookRig::damping);
+    t.Field("lookAhead", &FreeLookRig::lookAhead);
 }

@@ -12,7 +12,9 @@
 //     gap by 1 - exp(-dt / damping) each frame instead of at once.
 //  4. The look-at point is blended the same way from the two sub-rigs in use: each looks at
 //     its own lookAt target, else at the rig's lookAt; a sub-rig with neither counts for
-//     nothing. The object turns to face the point, with the world's up as up.
+//     nothing. The point is then moved `lookAhead` units along the heading (so a camera behind
+//     a runner shows more of the way ahead than behind). The object turns to face the point,
+//     with the world's up as up.
 // A target that is none (never set, cleared or destroyed) leaves that part alone: without a
 // follow target the rig stays where it is, without any look-at target it keeps its rotation.
 // Angles are degrees. Put a Camera on the same object to see through the rig.
@@ -59,6 +61,7 @@ public:
     float xAxisSpeed = 90.0f;  // degrees per second at full input
     float yAxisValue = 0.5f;   // 0 bottom, 0.5 middle, 1 top
     float damping = 0.0f;      // seconds; 0 follows at once
+    float lookAhead = 0.0f;    // world units along the heading added to the look-at point
 
     // Sub-rig 0 (top), 1 (middle) or 2 (bottom); asserts the index.
     FreeLookOrbit& GetRig(int index);

@@ -83,6 +83,25 @@ TEST_F(FreeLookRigTest, TheHorizontalAxisTurnsTheHeadingAtItsSpeed) {
                1e-3f);
 }
 
+TEST_F(FreeLookRigTest, LookAheadMovesTheLookAtPointAlongTheHeading) {
+    rig->lookAhead = 6;
+    struct Case {
+        float bias;
+        glm::vec3 point;  // expected look-at point, from the target
+    } cases[] = {{0, {0, 0, 6}}, {90, {6, 0, 0}}, {-90, {-6, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bias " << c.bias);
+        rig->headingBias = c.bias;
+        tw.Step();
+        ExpectNear(Forward(), glm::normalize(target->Position() + c.point - Position()));
+    }
+    rig->lookAt.Reset();
+    const glm::vec3 kept = Forward();
+    rig->headingBias = 0;
+    tw.Step();
+    ExpectNear(Forward(), kept);  // no target: no point to move, the rotation stays
+}
+
 TEST_F(FreeLookRigTest, FollowsAMovingTargetAndLooksAtEachSubRigsTarget) {
     tw.Step();
     target->SetPosition({10, 0, -3});

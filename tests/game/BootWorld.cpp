@@ -5,6 +5,8 @@
 #include "engine/content/Invoke.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/services/Services.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameC.h"
@@ -15,6 +17,8 @@ BootWorld::BootWorld() : testing_support::TestWorld(BLADELINE_CONTENT_DIR) {
     ClearGameEvents();
     engine::Services::Install(&ads, &analytics, &social, &haptics);
     World().AddSystem<engine::InputSystem>(World());
+    World().AddSystem<engine::PhysicsSystem>(World());  // the level scenes' layers and bodies
+    World().AddSystem<engine::NavSystem>(World());
     World().AddSystem<engine::ui::UiSystem>(World());
     EXPECT_TRUE(World().Scenes().LoadBuildIndex());
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The boot scene of content/ in a test world: input and the interface installed, the outside
-// services replaced by recording doubles, the game controller's static events cleared before
-// and after. Frames are 1/60 s.
+// The boot scene of content/ in a test world: input, physics, navigation and the interface
+// installed, the outside services replaced by recording doubles, the game controller's static
+// events cleared before and after. Frames are 1/60 s.
 
 #include <string>
 #include <vector>

@@ -17,7 +17,7 @@ namespace {
 // A level whose rig follows a runner 3 units up and 6 behind, looking at it.
 const char* kLevel = R"({"objects": [
     {"id": 1, "name": "Level", "components": [{"type": "LevelController", "cam": 2}]},
-    {"id": 2, "name": "Camera Rig", "components": [{"type": "FreeLookRig", "follow": 3, "lookAt": 3,
+    {"id": 2, "name": "Test Rig", "components": [{"type": "FreeLookRig", "follow": 3, "lookAt": 3,
         "yAxisValue": 0.5, "middleRig": {"height": 3, "radius": 6}}]},
     {"id": 3, "name": "Runner", "position": [4, 0, 20]}]})";
 
@@ -28,17 +28,18 @@ bool Near(const glm::vec3& a, const glm::vec3& b) {
 TEST(LevelCamera, TheBootCameraTakesTheLevelRigsPoseAndKeepsItWhenTheLevelIsGone) {
     BootWorld w;
     w.World().AddSystem<engine::CameraSystem>(w.World());
-    w.BootToFirstLevel();
+    w.Boot();
     engine::Transform& camera = engine::Camera::Main()->GetObject().GetTransform();
     const glm::vec3 bootPose = camera.Position();
     w.Step();
-    EXPECT_TRUE(Near(camera.Position(), bootPose)) << "no level rig yet: it stays";
+    EXPECT_TRUE(Near(camera.Position(), bootPose)) << "no level yet: it stays";
 
+    w.Step();  // level 1 loads; this test's level takes its place as the one played
     LevelController::inst.Reset();
     engine::Scene* level = w.LoadSceneText(kLevel, "level.json");
     ASSERT_NE(level, nullptr);
     w.Step(2);
-    const engine::Transform& rig = w.World().FindObject("Camera Rig")->GetTransform();
+    const engine::Transform& rig = w.World().FindObject("Test Rig")->GetTransform();
     EXPECT_TRUE(Near(rig.Position(), {4, 3, 14}));
     EXPECT_TRUE(Near(camera.Position(), rig.Position()));
     EXPECT_TRUE(Near(camera.Forward(), rig.Forward()));
