@@ -105,7 +105,7 @@ TEST(EnemyControllerDeath, EveryLivePieceGetsItsImpulseInItsOwnAxesAndTheHiddenM
         SCOPED_TRACE(name);
         const engine::RigidBody& piece = w.Get<engine::RigidBody>(name);
         const glm::vec3 expected =
-            piece.GetTransform().Rotation() * glm::vec3(2, 0, 5) / piece.mass;
+            piece.GetTransform().Rotation() * glm::vec3(2, 0, 5) / piece.Mass();
         const glm::vec3 v = piece.Velocity();
         EXPECT_NEAR(v.x, expected.x, 1e-3f);
         EXPECT_NEAR(v.y, expected.y, 1e-3f);

@@ -396,10 +396,10 @@ TEST_F(ModelTest, PiecesFallApartAsBodies) {
     for (Transform* piece : wreck.Children()) {
         auto* body = piece->GetObject().GetComponent<engine::RigidBody>();
         ASSERT_NE(body, nullptr) << piece->GetObject().Name();
-        EXPECT_FLOAT_EQ(body->mass, 3.0f);
+        EXPECT_FLOAT_EQ(body->Mass(), 3.0f);
         auto* hull = piece->GetObject().GetComponent<engine::ConvexCollider>();
         ASSERT_NE(hull, nullptr);
-        EXPECT_EQ(hull->points.size(), 8u) << "a box's corners";
+        EXPECT_EQ(hull->Points().size(), 8u) << "a box's corners";
         heights.push_back(piece->Position().y);
     }
     // One top-level node: one piece, whose hull takes in the meshes below it.
@@ -408,9 +408,9 @@ TEST_F(ModelTest, PiecesFallApartAsBodies) {
     ASSERT_NE(heroHull, nullptr);
     EXPECT_EQ(hero.Find("Body/Head")->GetObject().GetComponent<engine::RigidBody>(), nullptr);
     float reach = 0;
-    for (const glm::vec3& p : heroHull->points) reach = std::max(reach, p.z);
+    for (const glm::vec3& p : heroHull->Points()) reach = std::max(reach, p.z);
     EXPECT_NEAR(reach, 1.0f, 1e-4f) << "the sword's tip, two nodes down";
-    EXPECT_LE(heroHull->points.size(), 64u);
+    EXPECT_LE(heroHull->Points().size(), 64u);
 
     tw.Step(30);
     for (size_t i = 0; i < heights.size(); ++i)

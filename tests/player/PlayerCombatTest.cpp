@@ -149,7 +149,7 @@ TEST(PlayerCombatTest, DeathEndsTheLevelDropsTheSwordAndForcedHitsRepeatIt) {
     EXPECT_FALSE(p.anim->weaponAnim->Enabled());
     EXPECT_EQ(sword.Parent(), nullptr) << "dropped loose";
     auto* body = sword.GetObject().GetComponent<engine::RigidBody>();
-    EXPECT_FALSE(body->isKinematic);
+    EXPECT_FALSE(body->IsKinematic());
     const float swordHeight = sword.Position().y;
     w.Seconds(1);
     EXPECT_LT(sword.Position().y, swordHeight - 0.3f) << "it falls";
