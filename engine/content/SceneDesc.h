@@ -18,8 +18,9 @@
 // descendants named by their path of names below the object:
 //   {"node": "Torso/Head", "id": 40, "active": false, "components": [ <component>, ... ]}
 // "id" lets the file refer to the node like any object, "active" sets its flag and
-// "components" are added to it. A path that names no descendant is an error naming it.
-// References may also name a node directly: {"object": 12, "node": "Torso/Head"} (FieldCodec.h).
+// "components" are added to it (a Model among them adds its own nodes below this one). A path that
+// names no descendant is an error naming it. References may also name a node directly: {"object":
+// 12, "node": "Torso/Head"} (FieldCodec.h).
 //
 // Templates. A template instance takes the template's root object whole; it may set its
 // name, active flag, transform, tag and layer, and fields of the template's components:

@@ -199,9 +199,9 @@ private:
         return std::nullopt;
     }
 
-    // Components whose type adds to the object (a model's nodes).
-    std::optional<ContentError> Expand(ObjectDesc& out) {
-        for (size_t i = 0; i < out.components.size(); ++i) {
+    // Components whose type adds to the object (a model's nodes), from `first` on.
+    std::optional<ContentError> Expand(ObjectDesc& out, size_t first = 0) {
+        for (size_t i = first; i < out.components.size(); ++i) {
             const ObjectExpander::Expand* expand =
                 ObjectExpander::Find(out.components[i].type->name);
             if (!expand) continue;
@@ -249,7 +249,9 @@ private:
                 return Error(at + "/components",
                              "no components on a template instance (override its template's "
                              "components where the instance is written)");
+            const size_t added = node->components.size();
             if (auto e = ReadComponents(item, at, *node)) return e;
+            if (auto e = Expand(*node, added)) return e;
         }
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Instantiate.h"
@@ -19,6 +20,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/slice/MeshMeasures.h"
+#include "engine/slice/MeshSlicer.h"
 #include "tests/model/GltfFixture.h"
 #include "tests/support/TestWorld.h"
 
@@ -169,6 +172,23 @@ TEST_F(ModelTest, UnreadableFilesAreErrorsNamingTheFile) {
     }
 }
 
+TEST_F(ModelTest, ModelMeshesCutAsTheEnginesOwnMeshesDo) {
+    TestWorld tw(root.string());
+    std::string error;
+    auto figure = ModelLibrary::Load("models/figure.glb", error);
+    ASSERT_TRUE(figure) << error;
+    const engine::MeshData& torso = *figure->FindMesh("Torso")->data;
+    EXPECT_NEAR(engine::MeshVolume(torso), 0.8 * 1.0 * 0.4, 1e-5) << "closed and facing out";
+    engine::MeshSlicer slicer;
+    engine::MeshData below, above;
+    const auto result = slicer.Slice(
+        torso, engine::Plane::FromNormalAndPoint({0, 1, 0}, {0, 1.2f, 0}), below, above);
+    ASSERT_EQ(result.status, engine::SliceStatus::Cut) << result.error;
+    EXPECT_TRUE(result.capComplete);
+    EXPECT_NEAR(engine::MeshVolume(below), 0.8 * 0.7 * 0.4, 1e-4);
+    EXPECT_NEAR(engine::MeshVolume(above), 0.8 * 0.3 * 0.4, 1e-4);
+}
+
 TEST(EulerTrackTest, PicksTheTripleNearestThePreviousKey) {
     struct Case {
         glm::vec3 euler;
@@ -233,7 +253,8 @@ const char* kFigureScene = R"({"objects": [
                   {"type": "NodeProbe", "target": {"object": 1, "node": "Body/Arm.R/Sword"},
                    "renderer": {"object": 1, "node": "Body/Head", "component": "MeshRenderer"}}],
    "nodes": [{"node": "Body/Arm.L", "id": 40, "active": false},
-             {"node": "Body/Head", "components": [{"type": "NodeProbe", "target": 40}]}],
+             {"node": "Body/Head", "components": [{"type": "NodeProbe", "target": 40}]},
+             {"node": "Body/Arm.L", "components": [{"type": "Model", "file": "models/crate.glb"}]}],
    "children": [{"name": "Extra"}]}]})";
 
 TEST_F(ModelTest, SceneFilesMakeNodesChildrenThatFilesCanNameAndChange) {
@@ -264,6 +285,7 @@ TEST_F(ModelTest, SceneFilesMakeNodesChildrenThatFilesCanNameAndChange) {
     auto* headProbe = t.Find("Body/Head")->GetObject().GetComponent<NodeProbe>();
     ASSERT_NE(headProbe, nullptr) << "components added to a node";
     EXPECT_EQ(headProbe->target.Get(), armL) << "a node given an id is referred to by it";
+    EXPECT_NE(armL->Find("CrateNode"), nullptr) << "a model added to a node brings its own nodes";
 }
 
 TEST_F(ModelTest, InstantiateCopiesTheNodesOnceWithReferencesRemapped) {
@@ -360,25 +382,64 @@ TEST_F(ModelTest, NamedModelMeshesBringTheirMaterialsUnlessTheFileGivesSome) {
     EXPECT_EQ(painted->Mesh(), plain->Mesh()) << "one mesh shared";
 }
 
-TEST_F(ModelTest, ImportedClipsAnimateTheNodes) {
+TEST_F(ModelTest, ImportedClipsAnimateTheNodesAndSurviveACopy) {
     TestWorld tw(root.string());
     tw.World().AddSystem<engine::AnimationSystem>(tw.World());
-    ASSERT_TRUE(tw.LoadSceneText(R"({"objects": [{"name": "Hero", "components": [
-      {"type": "Model", "file": "models/figure.glb"},
-      {"type": "ClipPlayer", "clip": "Waving", "clips": [
-        {"model": "models/figure.glb", "animation": "Wave", "name": "Waving", "loop": true}]}]}]})"));
+    ASSERT_TRUE(tw.LoadSceneText(R"({"objects": [
+      {"name": "Hero", "components": [
+        {"type": "Model", "file": "models/figure.glb"},
+        {"type": "ClipPlayer", "clip": "Waving", "clips": [
+          {"model": "models/figure.glb", "animation": "Wave", "name": "Waving", "loop": true}]}]},
+      {"name": "Dancer", "position": [5, 0, 0], "components": [
+        {"type": "Model", "file": "models/figure.glb"},
+        {"type": "Animator", "controller": {
+          "clips": [{"model": "models/figure.glb", "animation": "Spin"}],
+          "states": [{"name": "Spinning", "clip": "Spin"}]}}]}]})"));
     SceneObject* hero = tw.World().FindObject("Hero");
     Transform* arm = hero->GetTransform().Find("Body/Arm.R");
     const glm::vec3 handAtRest = arm->TransformPoint({0, -0.8f, 0});
-    tw.Step(30);  // half a second: the arm is out
+    Transform* dancer = tw.World().FindObject("Dancer")->GetTransform().Find("Body");
+    tw.Step(30);  // half a second: the arm is out, the dancer half way round
     const glm::vec3 handOut = arm->TransformPoint({0, -0.8f, 0});
     EXPECT_GT(handOut.y, handAtRest.y + 1.0f) << "the arm is raised";
     EXPECT_GT(handOut.x, arm->Position().x + 0.3f)
         << "out to the figure's right, away from the body";
+    EXPECT_LT(dancer->Forward().z, -0.9f) << "the animator's imported clip turned it round";
+
     auto* player = hero->GetComponent<engine::ClipPlayer>();
     ASSERT_EQ(player->clips.size(), 1u);
     EXPECT_TRUE(player->clips[0].loop);
     EXPECT_FLOAT_EQ(player->clips[0].length, 1.0f);
+    SceneObject* copy = engine::Instantiate(*hero);
+    ASSERT_NE(copy, nullptr);
+    const auto& copied = copy->GetComponent<engine::ClipPlayer>()->clips;
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_EQ(copied[0].name, "Waving");
+    EXPECT_EQ(copied[0].curves.size(), 1u) << "written by name, read back with its curves";
+}
+
+TEST_F(ModelTest, DamagedFilesAreErrorsNotCrashes) {
+    std::ifstream in(root / "models/figure.glb", std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), {});
+    TestWorld tw(root.string());
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    int failures = 0;
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes = good;
+        // Damage the binary chunk (after the JSON) or the JSON, a few bytes at a time.
+        for (int k = 0; k < 1 + round % 4; ++k)
+            bytes[next() % bytes.size()] = static_cast<char>(next());
+        if (round % 10 == 0) bytes.resize(next() % bytes.size());
+        Write("models/damaged.glb", bytes);
+        ModelLibrary::Clear();
+        std::string error;
+        if (!ModelLibrary::Load("models/damaged.glb", error)) {
+            ++failures;
+            EXPECT_EQ(error.rfind("models/damaged.glb: ", 0), 0u) << error;
+        }
+    }
+    EXPECT_GT(failures, 0);
 }
 
 TEST_F(ModelTest, PiecesFallApartAsBodies) {
