@@ -133,6 +133,45 @@ def open_edges(pos, tris):
     return int(np.sum(counts != 2))
 
 
+def pose_at(doc, binary, anim, t):
+    """Node TRS overrides of an animation at time t (linear keys, as the exporter samples)."""
+    over = {}
+    for ch in anim["channels"]:
+        smp = anim["samplers"][ch["sampler"]]
+        times = accessor(doc, binary, smp["input"])
+        vals = accessor(doc, binary, smp["output"])
+        k = int(np.clip(np.searchsorted(times, t) - 1, 0, len(times) - 2)) if len(times) > 1 else 0
+        if len(times) == 1:
+            v = vals[0]
+        else:
+            u = float(np.clip((t - times[k]) / max(times[k + 1] - times[k], 1e-9), 0, 1))
+            a, b = vals[k].astype(np.float64), vals[k + 1].astype(np.float64)
+            if ch["target"]["path"] == "rotation" and np.dot(a, b) < 0:
+                b = -b
+            v = a + (b - a) * u
+            if ch["target"]["path"] == "rotation":
+                v = v / np.linalg.norm(v)
+        over.setdefault(ch["target"]["node"], {})[ch["target"]["path"]] = list(v)
+    return over
+
+
+def lowest_point(doc, binary, roots, over, geometry):
+    nodes, low = doc["nodes"], np.inf
+
+    def walk(i, m):
+        nonlocal low
+        n = dict(nodes[i])
+        n.update(over.get(i, {}))
+        w = m @ local_matrix(n)
+        if i in geometry:
+            low = min(low, float((geometry[i] @ w[:3, :3].T + w[:3, 3])[:, 1].min()))
+        for c in nodes[i].get("children", []):
+            walk(c, w)
+    for r in roots:
+        walk(r, np.eye(4))
+    return low
+
+
 def check(path, spec):
     faults = []
     doc, binary = read_glb(path)
@@ -229,6 +268,15 @@ def check(path, spec):
             faults.append(f"missing animation {name} (have {sorted(clips)})")
         elif not (t0 <= clips[name] <= t1):
             faults.append(f"animation {name} lasts {clips[name]:.2f} s, expected {t0}-{t1}")
+    # Figures must not sink into the ground in any clip, and stand on it while idle.
+    if "Hips" in spec["nodes"]:
+        geometry = {i: mesh_geometry(doc, binary, n["mesh"])[0] for i, n in enumerate(nodes) if "mesh" in n}
+        for a in doc.get("animations", []):
+            for t in np.linspace(0, clips[a["name"]], 13):
+                low = lowest_point(doc, binary, roots, pose_at(doc, binary, a, t), geometry)
+                if low < -0.06 or (a["name"] == "Idle" and low > 0.04):
+                    faults.append(f"in {a['name']} at {t:.2f} s the lowest point is at {low:.2f} m")
+                    break
     extra = set(clips) - set(spec.get("clips", {}))
     if extra:
         faults.append(f"unexpected animations {sorted(extra)}")
