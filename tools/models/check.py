@@ -268,13 +268,15 @@ def check(path, spec):
             faults.append(f"missing animation {name} (have {sorted(clips)})")
         elif not (t0 <= clips[name] <= t1):
             faults.append(f"animation {name} lasts {clips[name]:.2f} s, expected {t0}-{t1}")
-    # Figures must not sink into the ground in any clip, and stand on it while idle.
+    # Figures must not sink into the ground in any clip, and stand on it while idle and
+    # at a running stride's foot contacts (the start and middle of the cycle).
     if "Hips" in spec["nodes"]:
         geometry = {i: mesh_geometry(doc, binary, n["mesh"])[0] for i, n in enumerate(nodes) if "mesh" in n}
         for a in doc.get("animations", []):
             for t in np.linspace(0, clips[a["name"]], 13):
                 low = lowest_point(doc, binary, roots, pose_at(doc, binary, a, t), geometry)
-                if low < -0.06 or (a["name"] == "Idle" and low > 0.04):
+                grounded = a["name"] in ("Idle", "Run") and t in (0.0, clips[a["name"]] / 2)
+                if low < -0.06 or (grounded and low > 0.04):
                     faults.append(f"in {a['name']} at {t:.2f} s the lowest point is at {low:.2f} m")
                     break
     extra = set(clips) - set(spec.get("clips", {}))
