@@ -147,10 +147,10 @@ def main():
         argv = argv[1:]
     out_dir = argv[0]
     os.makedirs(out_dir, exist_ok=True)
-    for spec in argv[1:]:
-        name, clip, t = spec, None, 0.0
-        if ":" in spec:
-            name, rest = spec.split(":")
+    for item in argv[1:]:
+        name, clip, t = item, None, 0.0
+        if ":" in item:
+            name, rest = item.split(":")
             clip, t = rest.split("@")
             t = float(t)
         base = os.path.basename(name).replace(".glb", "") + (f"_{clip}_{t:.2f}" if clip else "")
