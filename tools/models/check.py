@@ -133,7 +133,46 @@ def open_edges(pos, tris):
     return int(np.sum(counts != 2))
 
 
-def check(path, spec):
+def pose_at(doc, binary, anim, t):
+    """Node TRS overrides of an animation at time t (linear keys, as the exporter samples)."""
+    over = {}
+    for ch in anim["channels"]:
+        smp = anim["samplers"][ch["sampler"]]
+        times = accessor(doc, binary, smp["input"])
+        vals = accessor(doc, binary, smp["output"])
+        k = int(np.clip(np.searchsorted(times, t) - 1, 0, len(times) - 2)) if len(times) > 1 else 0
+        if len(times) == 1:
+            v = vals[0]
+        else:
+            u = float(np.clip((t - times[k]) / max(times[k + 1] - times[k], 1e-9), 0, 1))
+            a, b = vals[k].astype(np.float64), vals[k + 1].astype(np.float64)
+            if ch["target"]["path"] == "rotation" and np.dot(a, b) < 0:
+                b = -b
+            v = a + (b - a) * u
+            if ch["target"]["path"] == "rotation":
+                v = v / np.linalg.norm(v)
+        over.setdefault(ch["target"]["node"], {})[ch["target"]["path"]] = list(v)
+    return over
+
+
+def lowest_point(doc, binary, roots, over, geometry):
+    nodes, low = doc["nodes"], np.inf
+
+    def walk(i, m):
+        nonlocal low
+        n = dict(nodes[i])
+        n.update(over.get(i, {}))
+        w = m @ local_matrix(n)
+        if i in geometry:
+            low = min(low, float((geometry[i] @ w[:3, :3].T + w[:3, 3])[:, 1].min()))
+        for c in nodes[i].get("children", []):
+            walk(c, w)
+    for r in roots:
+        walk(r, np.eye(4))
+    return low
+
+
+def check(path, expect):
     faults = []
     doc, binary = read_glb(path)
     nodes = doc.get("nodes", [])
@@ -143,7 +182,7 @@ def check(path, spec):
         for c in n.get("children", []):
             parent[c] = i
     roots = doc["scenes"][doc.get("scene", 0)]["nodes"]
-    for name, want in spec["nodes"].items():
+    for name, want in expect["nodes"].items():
         if name not in names:
             faults.append(f"missing node {name}")
             continue
@@ -151,7 +190,7 @@ def check(path, spec):
         got = names[parent[i]] if i in parent else None
         if want != "*" and got != want:
             faults.append(f"node {name} is under {got}, expected {want}")
-    extra_roots = [names[r] for r in roots if names[r] not in spec["nodes"]]
+    extra_roots = [names[r] for r in roots if names[r] not in expect["nodes"]]
     if extra_roots:
         faults.append(f"unexpected top-level nodes {extra_roots}")
 
@@ -173,22 +212,22 @@ def check(path, spec):
         total += len(tris)
         wp = pos @ world[i][:3, :3].T + world[i][:3, 3]
         allpts.append(wp)
-        if n["name"] in spec.get("closed", []):
+        if n["name"] in expect.get("closed", []):
             bad = open_edges(pos, tris)
             if bad:
                 faults.append(f"mesh of {n['name']} is not closed ({bad} open or non-manifold edges)")
         mid = (pos.min(axis=0) + pos.max(axis=0)) / 2
-        if spec.get("centred") and np.linalg.norm(mid) > 0.02:
+        if expect.get("centred") and np.linalg.norm(mid) > 0.02:
             faults.append(f"piece {n['name']} has its origin {np.linalg.norm(mid):.2f} m off its centre")
         for prim in doc["meshes"][n["mesh"]]["primitives"]:
             if "material" not in prim:
                 faults.append(f"a primitive of {n['name']} has no material")
-    if "mesh_name" in spec:
+    if "mesh_name" in expect:
         mesh_names = [m.get("name") for m in doc.get("meshes", [])]
-        if spec["mesh_name"] not in mesh_names:
-            faults.append(f"no mesh named {spec['mesh_name']} (have {mesh_names})")
-    if total > spec["budget"]:
-        faults.append(f"{total} triangles, budget {spec['budget']}")
+        if expect["mesh_name"] not in mesh_names:
+            faults.append(f"no mesh named {expect['mesh_name']} (have {mesh_names})")
+    if total > expect["budget"]:
+        faults.append(f"{total} triangles, budget {expect['budget']}")
     for m in doc.get("materials", []):
         pbr = m.get("pbrMetallicRoughness", {})
         if "baseColorTexture" in pbr:   # a missing factor is the default, white
@@ -197,8 +236,8 @@ def check(path, spec):
     pts = np.concatenate(allpts)
     lo, hi = pts.min(axis=0), pts.max(axis=0)
     fname = os.path.basename(path)
-    if "height" in spec:
-        h0, h1 = spec["height"]
+    if "height" in expect:
+        h0, h1 = expect["height"]
         if not (h0 <= hi[1] <= h1):
             faults.append(f"top at {hi[1]:.2f} m, expected {h0}-{h1}")
     if fname in CENTRED:
@@ -224,12 +263,23 @@ def check(path, spec):
         for s in a["samplers"]:
             length = max(length, float(accessor(doc, binary, s["input"]).max()))
         clips[a["name"]] = length
-    for name, (t0, t1) in spec.get("clips", {}).items():
+    for name, (t0, t1) in expect.get("clips", {}).items():
         if name not in clips:
             faults.append(f"missing animation {name} (have {sorted(clips)})")
         elif not (t0 <= clips[name] <= t1):
             faults.append(f"animation {name} lasts {clips[name]:.2f} s, expected {t0}-{t1}")
-    extra = set(clips) - set(spec.get("clips", {}))
+    # Figures must not sink into the ground in any clip, and stand on it while idle and
+    # at a running stride's foot contacts (the start and middle of the cycle).
+    if "Hips" in expect["nodes"]:
+        geometry = {i: mesh_geometry(doc, binary, n["mesh"])[0] for i, n in enumerate(nodes) if "mesh" in n}
+        for a in doc.get("animations", []):
+            for t in np.linspace(0, clips[a["name"]], 13):
+                low = lowest_point(doc, binary, roots, pose_at(doc, binary, a, t), geometry)
+                grounded = a["name"] in ("Idle", "Run") and t in (0.0, clips[a["name"]] / 2)
+                if low < -0.06 or (grounded and low > 0.04):
+                    faults.append(f"in {a['name']} at {t:.2f} s the lowest point is at {low:.2f} m")
+                    break
+    extra = set(clips) - set(expect.get("clips", {}))
     if extra:
         faults.append(f"unexpected animations {sorted(extra)}")
     return faults, total, clips

@@ -53,17 +53,17 @@ def chaser_clips(P):
                   "ArmUpper.L": ((-15, -15, 0), None), "ArmLower.L": ((-40, 0, 0), None)}),
         "ArmUpper.R": ((-25, 15, 0), None), "ArmLower.R": ((-35, 0, 0), None),
         "Hips": ((0, 0, 0), (0, 0, bob)), "Torso": ((12, 0, 0), None), "Head": ((-10, 0, 0), None)}
-    keyed("Idle", P, [(0.0, ready(-0.03)), (0.6, ready(-0.05))], loop=1.2)
-    keyed("Run", P, run_cycle(0.5, amp=1.05, lean=16), loop=0.5)
+    keyed("Idle", P, [(0.0, ready(-0.015)), (0.6, ready(-0.028))], loop=1.2)
+    keyed("Run", P, run_cycle(0.5, amp=1.05, lean=16, scale=1.7 / 1.8), loop=0.5)
     swing = lambda arm, lower, twist, lean, bob: {  # noqa: E731
         **ready(bob), "ArmUpper.R": (arm, None), "ArmLower.R": ((lower, 0, 0), None),
         "Torso": ((lean, 0, twist), None), "Head": ((-lean * 0.6, 0, -twist * 0.8), None)}
     keyed("Attack", P, [
-        (0.0, ready(-0.03)),
-        (0.22, swing((-160, 30, 0), -30, 25, -4, -0.02)),
-        (0.35, swing((-45, -10, 0), -10, -30, 24, -0.08)),
-        (0.45, swing((-35, -15, 0), -10, -32, 22, -0.08)),
-        (0.6, ready(-0.03)),
+        (0.0, ready(-0.015)),
+        (0.22, swing((-160, 30, 0), -30, 25, -4, -0.01)),
+        (0.35, swing((-45, -10, 0), -10, -30, 24, -0.035)),
+        (0.45, swing((-35, -15, 0), -10, -32, 22, -0.035)),
+        (0.6, ready(-0.015)),
     ])
 
 
@@ -107,18 +107,18 @@ def basher_clips(P):
                   "ArmUpper.L": ((-10, -12, 0), None), "ArmLower.L": ((-15, 0, 0), None)}),
         "ArmUpper.R": ((-8, 6, 0), None), "ArmLower.R": ((-10, 0, 0), None),
         "Hips": ((0, 0, 0), (0, 0, bob)), "Torso": ((lean, 0, 0), None), "Head": ((-lean, 0, 0), None)}
-    keyed("Idle", P, [(0.0, stand(-0.02, 6)), (1.0, stand(-0.045, 9))], loop=2.0)
-    keyed("Run", P, run_cycle(0.8, amp=0.7, bob=0.05, lean=10), loop=0.8)
+    keyed("Idle", P, [(0.0, stand(-0.01, 6)), (1.0, stand(-0.025, 9))], loop=2.0)
+    keyed("Run", P, run_cycle(0.8, amp=0.7, bob=0.03, lean=10, scale=2.1 / 1.8), loop=0.8)
     both = lambda x, lower, lean, bob, legs: {  # noqa: E731
         **mirror({"ArmUpper.L": ((x, 0, -22), None), "ArmLower.L": ((lower, 0, 0), None),
                   "LegUpper.L": ((-legs, -8, 0), None), "LegLower.L": ((legs * 1.6, 0, 0), None)}),
         "Hips": ((0, 0, 0), (0, 0, bob)), "Torso": ((lean, 0, 0), None), "Head": ((-lean * 0.7, 0, 0), None)}
     keyed("Attack", P, [
-        (0.0, stand(-0.02, 6)),
+        (0.0, stand(-0.01, 6)),
         (0.42, both(-175, -20, -14, 0.03, 4)),
-        (0.6, both(-40, -5, 30, -0.16, 26)),
-        (0.78, both(-38, -5, 28, -0.15, 25)),
-        (1.0, stand(-0.02, 6)),
+        (0.6, both(-48, -5, 28, -0.07, 24)),
+        (0.78, both(-46, -5, 26, -0.065, 23)),
+        (1.0, stand(-0.01, 6)),
     ])
 
 

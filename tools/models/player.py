@@ -48,22 +48,22 @@ def player_clips(P):
                "Torso": ((-6, 0, 0), None), "Head": ((-8, 0, 0), None)}),
     ], loop=0.8)
 
-    crouch = {**mirror({"LegUpper.L": ((-32, -4, 0), None), "LegLower.L": ((62, 0, 0), None),
+    crouch = {**mirror({"LegUpper.L": ((-30, -4, 0), None), "LegLower.L": ((45, 0, 0), None),
                         "ArmUpper.L": ((-25, -25, 0), None), "ArmLower.L": ((-20, 0, 0), None)}),
-              "Hips": ((0, 0, 0), (0, 0, -0.13)), "Torso": ((22, 0, 0), None), "Head": ((-14, 0, 0), None)}
+              "Hips": ((0, 0, 0), (0, 0, -0.07)), "Torso": ((24, 0, 0), None), "Head": ((-14, 0, 0), None)}
     keyed("Land", P, [(0.0, crouch), (0.09, crouch), (0.3, {})])
 
     keyed("Death", P, [
         (0.0, {}),
         (0.25, {**mirror({"LegUpper.L": ((-22, 0, 0), None), "LegLower.L": ((40, 0, 0), None),
                           "ArmUpper.L": ((-20, -45, 0), None), "ArmLower.L": ((-30, 0, 0), None)}),
-                "Hips": ((-8, 0, 0), (0, 0, -0.1)), "Torso": ((-15, 0, 0), None), "Head": ((-20, 0, 0), None)}),
+                "Hips": ((-8, 0, 0), (0, 0, -0.04)), "Torso": ((-15, 0, 0), None), "Head": ((-20, 0, 0), None)}),
         (0.7, {**mirror({"LegUpper.L": ((-12, -8, 0), None), "LegLower.L": ((20, 0, 0), None),
                          "ArmUpper.L": ((0, -80, 0), None), "ArmLower.L": ((-20, 0, 0), None)}),
-               "Hips": ((-82, 0, 0), (0, 0.35, -0.72)), "Torso": ((-6, 0, 0), None), "Head": ((-10, 0, 0), None)}),
+               "Hips": ((-82, 0, 0), (0, 0.35, -0.66)), "Torso": ((-6, 0, 0), None), "Head": ((-10, 0, 0), None)}),
         (1.0, {**mirror({"LegUpper.L": ((-4, -10, 0), None), "LegLower.L": ((6, 0, 0), None),
                          "ArmUpper.L": ((0, -75, 0), None), "ArmLower.L": ((-10, 0, 0), None)}),
-               "Hips": ((-90, 0, 0), (0, 0.42, -0.79)), "Torso": ((-2, 0, 0), None), "Head": ((-4, 0, 20), None)}),
+               "Hips": ((-90, 0, 0), (0, 0.42, -0.76)), "Torso": ((-2, 0, 0), None), "Head": ((-4, 0, 20), None)}),
     ])
 
     spin = lambda bob, twist: {  # noqa: E731
@@ -71,7 +71,7 @@ def player_clips(P):
         "ArmUpper.L": ((-72, 0, -22), None), "ArmLower.L": ((-10, 0, 0), None),
         "ArmUpper.R": ((-78, 0, 22), None), "ArmLower.R": ((-10, 0, 0), None),
         "Hips": ((0, 0, 0), (0, 0, bob)), "Torso": ((14, 0, twist), None), "Head": ((-10, 0, -twist), None)}
-    keyed("SpinAttack", P, [(0.0, spin(-0.05, 14)), (0.25, spin(-0.08, 20))], loop=0.5)
+    keyed("SpinAttack", P, [(0.0, spin(-0.03, 14)), (0.25, spin(-0.045, 20))], loop=0.5)
 
     keyed("PowerAttack", P, [
         (0.0, {}),
@@ -81,11 +81,15 @@ def player_clips(P):
         (0.35, {**mirror({"ArmUpper.L": ((-55, 0, -16), None), "ArmLower.L": ((-8, 0, 0), None)}),
                 "LegUpper.L": ((-40, 0, 0), None), "LegLower.L": ((50, 0, 0), None),
                 "LegUpper.R": ((22, 0, 0), None), "LegLower.R": ((30, 0, 0), None),
-                "Hips": ((0, 0, 0), (0, 0, -0.12)), "Torso": ((28, 0, 0), None), "Head": ((-18, 0, 0), None)}),
+                "Hips": ((0, 0, 0), (0, 0, -0.09)), "Torso": ((28, 0, 0), None), "Head": ((-18, 0, 0), None)}),
         (0.55, {**mirror({"ArmUpper.L": ((-50, 0, -16), None), "ArmLower.L": ((-8, 0, 0), None)}),
                 "LegUpper.L": ((-38, 0, 0), None), "LegLower.L": ((48, 0, 0), None),
                 "LegUpper.R": ((20, 0, 0), None), "LegLower.R": ((28, 0, 0), None),
-                "Hips": ((0, 0, 0), (0, 0, -0.11)), "Torso": ((25, 0, 0), None), "Head": ((-16, 0, 0), None)}),
+                "Hips": ((0, 0, 0), (0, 0, -0.085)), "Torso": ((25, 0, 0), None), "Head": ((-16, 0, 0), None)}),
+        (0.68, {**mirror({"ArmUpper.L": ((-25, 0, -8), None), "ArmLower.L": ((-6, 0, 0), None)}),
+                "LegUpper.L": ((-19, 0, 0), None), "LegLower.L": ((24, 0, 0), None),
+                "LegUpper.R": ((10, 0, 0), None), "LegLower.R": ((14, 0, 0), None),
+                "Hips": ((0, 0, 0), (0, 0, -0.025)), "Torso": ((12, 0, 0), None), "Head": ((-8, 0, 0), None)}),
         (0.8, {}),
     ])
 

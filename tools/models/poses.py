@@ -8,6 +8,8 @@ Sign guide (Blender axes, figure facing -Y): a hanging limb swings forward with 
 negative X rotation; the torso and head lean forward with a positive X rotation;
 a left arm (+X) lifts sideways with a negative Y rotation, a right arm with a positive one.
 """
+import math
+
 from style import clip
 
 REST = ((0, 0, 0), None)
@@ -33,18 +35,27 @@ def mirror(pose_l):
     return out
 
 
-def run_cycle(length, amp=1.0, bob=0.04, lean=12):
+def leg_drop(scale, thigh, shin):
+    """How far the hips must drop for a foot to stay on the ground when the thigh swings
+    by `thigh` degrees and the shin ends at `shin` degrees from vertical."""
+    return scale * (0.4 * (1 - math.cos(math.radians(thigh))) + 0.46 * (1 - math.cos(math.radians(shin))))
+
+
+def run_cycle(length, amp=1.0, bob=0.02, lean=12, scale=1.0):
     """A run of two strides over `length` seconds: contact with the left leg forward,
     passing, contact with the right, passing. amp scales the swings (heavy figures
-    take shorter strides)."""
+    take shorter strides); the hips follow the supporting leg so its foot stays on the
+    ground, plus `bob` of lift while passing. scale is the figure's height / 1.8 m."""
     keys = []
+    contact_drop = leg_drop(scale, 32 * amp, 22 * amp)
+    passing_drop = leg_drop(scale, 8 * amp, 12 * amp)
     for i, lead in enumerate(("L", "R")):
         o = "R" if lead == "L" else "L"
         twist = 8 * amp if lead == "L" else -8 * amp
         contact = {
-            "Hips": ((0, 0, 0), (0, 0, -0.75 * bob)),
+            "Hips": ((0, 0, 0), (0, 0, -contact_drop)),
             "Torso": ((lean, 0, twist), None), "Head": ((-lean * 0.7, 0, -twist * 0.75), None),
-            f"LegUpper.{lead}": ((-42 * amp, 0, 0), None), f"LegLower.{lead}": ((12 * amp, 0, 0), None),
+            f"LegUpper.{lead}": ((-32 * amp, 0, 0), None), f"LegLower.{lead}": ((10 * amp, 0, 0), None),
             f"LegUpper.{o}": ((32 * amp, 0, 0), None), f"LegLower.{o}": ((65 * amp, 0, 0), None),
             f"ArmUpper.{lead}": ((38 * amp, 8 if lead == "R" else -8, 0), None),
             f"ArmLower.{lead}": ((-25 * amp, 0, 0), None),
@@ -52,7 +63,7 @@ def run_cycle(length, amp=1.0, bob=0.04, lean=12):
             f"ArmLower.{o}": ((-65 * amp, 0, 0), None),
         }
         passing = {
-            "Hips": ((0, 0, 0), (0, 0, bob)),
+            "Hips": ((0, 0, 0), (0, 0, bob - passing_drop)),
             "Torso": ((lean, 0, 0), None), "Head": ((-lean * 0.7, 0, 0), None),
             f"LegUpper.{lead}": ((-8 * amp, 0, 0), None), f"LegLower.{lead}": ((20 * amp, 0, 0), None),
             f"LegUpper.{o}": ((-25 * amp, 0, 0), None), f"LegLower.{o}": ((95 * amp, 0, 0), None),

@@ -1,6 +1,6 @@
 """Renders previews of the generated models, and the contact sheet docs/models.png.
 
-  xvfb-run -a blender -b --python tools/models/preview.py -- OUT_DIR [file.glb[:Clip@seconds] ...]
+  xvfb-run -a blender -b --python tools/models/preview.py -- [--side] OUT_DIR [file.glb[:Clip@seconds] ...]
   xvfb-run -a blender -b --python tools/models/preview.py -- --sheet docs/models.png
 
 A preview is a small Workbench render from the front-right, the way the game's
@@ -21,6 +21,7 @@ if not hasattr(np, "bool"):
 HERE = os.path.dirname(os.path.abspath(__file__))
 MODELS = os.path.normpath(os.path.join(HERE, "..", "..", "content", "models"))
 TILE = 180
+VIEW = Vector((0.55, -1.0, 0.45))   # front-left, from above; `--side` looks from the figure's right
 SHEET = ["player.glb", "sword.glb", "chaser.glb", "basher.glb", "archer.glb", "arrow.glb",
          "chaser_dead.glb", "basher_dead.glb", "archer_dead.glb", "crate.glb", "crate_push.glb", "barrel.glb",
          "barrel_explosive.glb", "fence.glb", "pillar.glb", "tree_small.glb", "spikes.glb", "blade_trap.glb",
@@ -75,7 +76,7 @@ def frame(sc, obs, label):
     cam_d.ortho_scale = size * 1.08
     cam = bpy.data.objects.new("cam", cam_d)
     sc.collection.objects.link(cam)
-    d = Vector((0.55, -1.0, 0.45)).normalized()
+    d = VIEW.normalized()
     cam.location = centre + d * size * 3
     cam.rotation_euler = (-d).to_track_quat("-Z", "Y").to_euler()
     cam_d.clip_end = size * 10
@@ -140,12 +141,16 @@ def main():
     if argv[0] == "--sheet":
         sheet(os.path.abspath(argv[1]))
         return
+    global VIEW
+    if argv[0] == "--side":
+        VIEW = Vector((-1.0, 0.0, 0.1))
+        argv = argv[1:]
     out_dir = argv[0]
     os.makedirs(out_dir, exist_ok=True)
-    for spec in argv[1:]:
-        name, clip, t = spec, None, 0.0
-        if ":" in spec:
-            name, rest = spec.split(":")
+    for item in argv[1:]:
+        name, clip, t = item, None, 0.0
+        if ":" in item:
+            name, rest = item.split(":")
             clip, t = rest.split("@")
             t = float(t)
         base = os.path.basename(name).replace(".glb", "") + (f"_{clip}_{t:.2f}" if clip else "")
