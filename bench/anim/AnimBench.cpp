@@ -67,6 +67,7 @@ void BM_AnimatorCrowd(benchmark::State& state) {
     }
     system.Advance(kFrame, kFrame);
     for (auto _ : state) system.Advance(kFrame, kFrame);
+    state.counters["animators"] = static_cast<double>(world.FindAll<engine::Animator>().size());
 }
 BENCHMARK(BM_AnimatorCrowd)->Unit(benchmark::kMicrosecond);
 

@@ -39,7 +39,17 @@ void BM_UpdateDispatch(benchmark::State& state) {
     for (int i = 0; i < kBehaviours; ++i) world.CreateObject("T").AddComponent<Ticker>();
     world.RunFrame(1.0 / 60);
     engine::Time::SetTimeScale(0);  // no physics steps: Update and LateUpdate only
-    for (auto _ : state) world.RunFrame(1.0 / 60);
+    const int before = world.FindAll<Ticker>().front()->ticks;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        world.RunFrame(1.0 / 60);
+        ++frames;
+    }
+    int updates = 0;
+    for (Ticker* t : world.FindAll<Ticker>()) updates += t->ticks - before;
+    state.counters["behaviours"] = kBehaviours;
+    state.counters["updates_per_frame"] =
+        static_cast<double>(updates) / static_cast<double>(frames);
 }
 BENCHMARK(BM_UpdateDispatch)->Unit(benchmark::kMicrosecond);
 
@@ -54,6 +64,7 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
         for (engine::Behaviour* b : behaviours) (b->*CallbackAccess::lateUpdate)();
         benchmark::ClobberMemory();
     }
+    state.counters["behaviours"] = static_cast<double>(behaviours.size());
 }
 BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
 
@@ -73,6 +84,7 @@ void BM_RoutinesWaitingOnTime(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(g_allocations - before) / static_cast<double>(frames);
+    state.counters["routines"] = kBehaviours;
 }
 BENCHMARK(BM_RoutinesWaitingOnTime)->Unit(benchmark::kMicrosecond);
 
@@ -97,6 +109,7 @@ void BM_LoadThousandObjectScene(benchmark::State& state) {
         engine::Scene* scene = world->Scenes().LoadNow(path.string(), -1);
         benchmark::DoNotOptimize(scene);
         state.PauseTiming();
+        state.counters["objects_loaded"] = static_cast<double>(world->FindAll<Ticker>().size());
         world.reset();
         state.ResumeTiming();
     }

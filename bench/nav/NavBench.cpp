@@ -96,11 +96,17 @@ void BM_Agents30(benchmark::State& state) {
         a->SetDestination(level.RandomPoint());
         agents.push_back(a);
     }
+    int arrivals = 0;
     for (auto _ : state) {
         for (engine::NavAgent* a : agents)
-            if (a->Arrived()) a->SetDestination(level.RandomPoint());
+            if (a->Arrived()) {
+                a->SetDestination(level.RandomPoint());
+                ++arrivals;
+            }
         level.nav->UpdateAgents(1.0f / 60);
     }
+    state.counters["agents"] = static_cast<double>(agents.size());
+    state.counters["arrivals"] = arrivals;
 }
 
 BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond);

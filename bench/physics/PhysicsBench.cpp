@@ -1,21 +1,39 @@
-// The engine's fixed step against a raw Bullet program stepping the same world.
+// The engine's physics frame against raw Bullet stepping the same world.
 //
-// The world: a static 8,000-triangle arena, N convex pieces falling and tumbling on it, one
-// character mover walking a circle and 32 downward rays per step. The engine side runs whole
-// frames of exactly one 0.02 s step (FixedUpdate moves the mover and casts the rays through
-// the engine's API); the raw side does the same work with Bullet calls alone: the same
-// shapes, the same sweeps for the mover (an overlap test, then up, forward and down sweeps),
-// the same rays, and the same step. Both worlds are warmed up for 1 s first.
+// The world (both sides):
+//  - a static triangle-mesh arena of 64 x 64 quads (8,192 triangles) with gentle bumps, 40 m x 40
+//  m;
+//  - 40 static boxes of 1 x 2 x 1 m as walls and obstacles;
+//  - N convex hulls of 32 points (random points on a squashed sphere, like cut fragments), 1 kg,
+//    dropped once at the start in a 6 x 6 m area, stacked in layers of 36;
+//  - a capsule character (radius 0.35 m, 1.7 m tall, steps of 0.35 m) walking a circle at 5 m/s;
+//  - 32 closest-hit rays a frame from the character out to a 12 m circle;
+//  - a fixed step of 1/60 s, one step a frame, 600 frames from the drop.
+// The raw side is plain Bullet with its kinematic character controller; the engine side builds the
+// same world through the engine's components (MeshCollider, BoxCollider, ConvexCollider and
+// RigidBody, a CharacterMover moved from FixedUpdate, Physics::Raycast) and runs whole world
+// frames. Each repetition builds both worlds afresh and steps them frame by frame in turn (the
+// order alternating), so both see the same phase of the drop and the same load of the machine;
+// the ratio is the engine's time over raw Bullet's for the same 600 frames.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <random>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletDynamics/Character/btKinematicCharacterController.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "bench/support/RatioReporter.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/ConvexCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -26,18 +44,28 @@
 
 namespace {
 
-constexpr float kStep = 0.02f;
-constexpr int kWarmupSteps = 50;
-constexpr int kRays = 32;
-constexpr int kArenaCellsX = 40, kArenaCellsZ = 100;  // 8,000 triangles
-constexpr float kArenaSize = 80.0f;
-constexpr int kPointsPerPiece = 14;
-constexpr float kHullMargin = 0.02f;  // the engine's hull margin
-constexpr float kMoverRadius = 0.4f, kMoverHeight = 2.0f, kMoverSpeed = 3.0f;
+using Clock = std::chrono::steady_clock;
 
-float Height(float x, float z) {
-    return 0.4f * std::sin(x / 6.0f) * std::cos(z / 9.0f);
-}
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int kFrames = 600;
+constexpr double kRatioLimit = 1.05;
+constexpr int kGrid = 64;
+constexpr float kArenaSize = 40.0f;
+constexpr int kBoxes = 40;
+constexpr glm::vec3 kBoxHalfExtents{0.5f, 1.0f, 0.5f};
+constexpr int kHullPoints = 32;
+// The engine keeps hulls' margins thin (0.02 m against Bullet's default 0.04 m) so that cut pieces
+// rest close to what they lie on; the thinner margin makes Bullet's contact tests costlier. The
+// second argument gives the raw side the same margin, to tell that cost from the engine's own.
+constexpr float kEngineHullMargin = 0.02f;
+constexpr int kDistinctHulls = 16;
+constexpr float kCapsuleRadius = 0.35f, kCapsuleCylinder = 1.0f, kStepHeight = 0.35f;
+constexpr glm::vec3 kCharacterStart{8, 2, 0};
+constexpr float kWalkSpeed = 5.0f;
+constexpr float kTurnPerFrame = 0.01f;  // radians
+constexpr float kGravity = 9.81f;
+constexpr int kRays = 32;
+constexpr float kRayCircle = 12.0f, kRayHeight = 0.5f;
 
 struct Arena {
     std::vector<glm::vec3> vertices;
@@ -46,119 +74,126 @@ struct Arena {
 
 Arena MakeArena() {
     Arena a;
-    for (int j = 0; j <= kArenaCellsZ; ++j)
-        for (int i = 0; i <= kArenaCellsX; ++i) {
-            const float x = -kArenaSize / 2 + kArenaSize * i / kArenaCellsX;
-            const float z = -kArenaSize / 2 + kArenaSize * j / kArenaCellsZ;
-            a.vertices.push_back({x, Height(x, z), z});
-        }
-    for (int j = 0; j < kArenaCellsZ; ++j)
-        for (int i = 0; i < kArenaCellsX; ++i) {
-            const int v = j * (kArenaCellsX + 1) + i, up = v + kArenaCellsX + 1;
-            a.indices.insert(a.indices.end(), {v, up, v + 1, v + 1, up, up + 1});
+    const float cell = kArenaSize / kGrid;
+    for (int z = 0; z <= kGrid; ++z)
+        for (int x = 0; x <= kGrid; ++x)
+            a.vertices.push_back({x * cell - kArenaSize / 2,
+                                  0.3f * std::sin(x * 0.4f) * std::cos(z * 0.3f),
+                                  z * cell - kArenaSize / 2});
+    for (int z = 0; z < kGrid; ++z)
+        for (int x = 0; x < kGrid; ++x) {
+            const int a0 = z * (kGrid + 1) + x, b = a0 + 1, c = a0 + kGrid + 1, d = c + 1;
+            a.indices.insert(a.indices.end(), {a0, c, b, b, c, d});
         }
     return a;
 }
 
-// Pieces: hulls of random points (like the halves of a cut), in a grid above the arena.
-struct Piece {
-    std::vector<glm::vec3> points;  // local, around the origin
-    glm::vec3 position;
-};
+glm::vec3 BoxPosition(int i) {
+    return {-18 + (i % 10) * 4.0f, 1.0f, -18 + (i / 10) * 12.0f};
+}
 
-std::vector<Piece> MakePieces(int n) {
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> u(-0.4f, 0.4f);
-    std::vector<Piece> pieces;
-    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
-    for (int k = 0; k < n; ++k) {
-        Piece p;
-        for (int i = 0; i < kPointsPerPiece; ++i)
-            p.points.push_back({u(rng), u(rng) * 0.6f, u(rng)});
-        p.position = {(k % side - side / 2) * 1.5f, 1.5f + (k / side) % 3,
-                      (k / side - side / 2) * 1.5f};
-        pieces.push_back(std::move(p));
+// Random points on a squashed sphere; one of kDistinctHulls shapes, chosen by `seed`.
+std::vector<glm::vec3> HullPoints(unsigned seed) {
+    std::srand(seed);
+    std::vector<glm::vec3> points;
+    for (int i = 0; i < kHullPoints; ++i) {
+        const float u = std::rand() / float(RAND_MAX) * 6.2831853f;
+        const float v = std::acos(2.0f * (std::rand() / float(RAND_MAX)) - 1.0f);
+        points.push_back({0.4f * std::sin(v) * std::cos(u), 0.25f * std::cos(v),
+                          0.3f * std::sin(v) * std::sin(u)});
     }
-    return pieces;
+    return points;
 }
 
-// Every 2 s the pieces are thrown up again (the same impulses in both worlds), so that the
-// step always has pieces in flight, as after a cut.
-constexpr int kThrowEvery = 100;
-glm::vec3 ThrowImpulse(int piece) {
-    return {std::sin(piece * 1.7f), 4.0f, std::cos(piece * 1.3f)};
-}
-// The engine's angular drag of 0.05 as Bullet damping (RigidBody's conversion).
-const float kAngularDamping = 1.0f - std::pow(1.0f / (1.0f + 0.05f * 0.02f), 50.0f);
-
-glm::vec3 RayOrigin(int i, int step) {
-    const float a = 0.37f * i + 0.05f * step;
-    return {std::cos(a) * (3 + i * 0.4f), 10, std::sin(a) * (3 + i * 0.4f)};
+std::vector<std::vector<glm::vec3>> MakeHulls() {
+    std::vector<std::vector<glm::vec3>> hulls;
+    for (int i = 0; i < kDistinctHulls; ++i) hulls.push_back(HullPoints(1234u + i));
+    return hulls;
 }
 
-// The mover walks a circle on its own, away from the pieces.
-const glm::vec3 kMoverStart(28, 1, 25);
-
-glm::vec3 MoverMotion(int step) {
-    const float a = step * kStep * 0.5f;
-    return glm::vec3(-std::sin(a), 0, std::cos(a)) * kMoverSpeed * kStep + glm::vec3(0, -0.2f, 0);
+glm::vec3 PiecePosition(int i) {
+    return {-3.0f + (i % 6), 1.0f + 0.6f * (i / 36), -3.0f + ((i / 6) % 6)};
 }
+
+glm::vec3 WalkStep(int frame) {
+    const float a = frame * kTurnPerFrame;
+    return glm::vec3(-std::sin(a), 0, std::cos(a)) * (kWalkSpeed * kStep);
+}
+
+glm::vec3 RayTarget(int ray) {
+    const float b = 6.2831853f * ray / kRays;
+    return {kRayCircle * std::cos(b), kRayHeight, kRayCircle * std::sin(b)};
+}
+
+// What a side did, so that a reader sees both worlds did the same work.
+struct Work {
+    int awake = 0;
+    int rayHits = 0;
+    glm::vec3 character{0.0f};
+};
 
 // ---- the engine ----
 
-class StepWork : public engine::Behaviour {
+class Walker : public engine::Behaviour {
 public:
-    int step = 0;
-    float hits = 0;
-    std::vector<engine::Ref<engine::RigidBody>> pieces;
+    int frame = 0;
+    int rayHits = 0;
+    float fallSpeed = 0;
 
 protected:
     void FixedUpdate() override {
-        if (step % kThrowEvery == 0)
-            for (size_t i = 0; i < pieces.size(); ++i)
-                if (auto* rb = pieces[i].Get())
-                    rb->AddForce(ThrowImpulse(static_cast<int>(i)), engine::ForceMode::Impulse);
-        GetComponent<engine::CharacterMover>()->Move(MoverMotion(step));
+        auto* mover = GetComponent<engine::CharacterMover>();
+        fallSpeed = mover->IsGrounded() ? 0.0f : fallSpeed + kGravity * kStep;
+        mover->Move(WalkStep(frame) - glm::vec3(0, fallSpeed * kStep, 0));
+        const glm::vec3 eye = GetTransform().Position();
         engine::RaycastHit hit;
-        for (int i = 0; i < kRays; ++i)
-            if (engine::Physics::Raycast(RayOrigin(i, step), {0, -1, 0}, hit, 20))
-                hits += hit.distance;
-        ++step;
+        for (int r = 0; r < kRays; ++r) {
+            const glm::vec3 to = RayTarget(r) - eye;
+            rayHits += engine::Physics::Raycast(eye, to, hit, glm::length(to));
+        }
+        ++frame;
     }
 };
 
 struct EngineWorld {
     engine::World world;
-    explicit EngineWorld(int n) {
+    engine::PhysicsSystem* physics = nullptr;
+    Walker* walker = nullptr;
+
+    EngineWorld(int pieces, const Arena& arena, const std::vector<std::vector<glm::vec3>>& hulls) {
         engine::PhysicsLayers::Current().Reset();
-        world.AddSystem<engine::PhysicsSystem>(world);
-        const Arena arena = MakeArena();
+        physics = &world.AddSystem<engine::PhysicsSystem>(world);
+        physics->SetGravity({0, -kGravity, 0});
+        engine::Time::SetFixedDeltaTime(kStep);
         auto* mesh = world.CreateObject("Arena").AddComponent<engine::MeshCollider>();
         mesh->SetTriangles(arena.vertices, arena.indices);
-        std::vector<engine::Ref<engine::RigidBody>> bodies;
-        for (const Piece& p : MakePieces(n)) {
-            engine::SceneObject& o = world.CreateObject("Piece");
-            o.GetTransform().SetPosition(p.position);
-            o.AddComponent<engine::ConvexCollider>()->SetPoints(p.points);
-            bodies.emplace_back(o.AddComponent<engine::RigidBody>());
+        for (int i = 0; i < kBoxes; ++i) {
+            engine::SceneObject& box = world.CreateObject("Box");
+            box.GetTransform().SetPosition(BoxPosition(i));
+            box.AddComponent<engine::BoxCollider>()->SetSize(2.0f * kBoxHalfExtents);
         }
-        engine::SceneObject& player = world.CreateObject("Player");
-        player.GetTransform().SetPosition(kMoverStart);
-        auto* mover = player.AddComponent<engine::CharacterMover>();
-        mover->SetRadius(kMoverRadius);
-        mover->SetHeight(kMoverHeight);
-        mover->SetCenter({0, 1, 0});
-        player.AddComponent<StepWork>()->pieces = bodies;
-        for (int i = 0; i < kWarmupSteps; ++i) world.RunFrame(kStep);
+        for (int i = 0; i < pieces; ++i) {
+            engine::SceneObject& piece = world.CreateObject("Piece");
+            piece.GetTransform().SetPosition(PiecePosition(i));
+            piece.AddComponent<engine::ConvexCollider>()->SetPoints(hulls[i % kDistinctHulls]);
+            auto* body = piece.AddComponent<engine::RigidBody>();
+            body->SetAngularDrag(0);  // Bullet's default: no damping
+        }
+        engine::SceneObject& character = world.CreateObject("Character");
+        character.GetTransform().SetPosition(kCharacterStart);
+        auto* mover = character.AddComponent<engine::CharacterMover>();
+        mover->SetRadius(kCapsuleRadius);
+        mover->SetHeight(kCapsuleCylinder + 2 * kCapsuleRadius);
+        mover->SetStepOffset(kStepHeight);
+        walker = character.AddComponent<Walker>();
+    }
+
+    void Frame() { world.RunFrame(kStep); }
+
+    Work Done() const {
+        return {physics->AwakeBodyCount(), walker->rayHits, walker->GetTransform().Position()};
     }
 };
-
-void BM_EngineStep(benchmark::State& state) {
-    EngineWorld w(static_cast<int>(state.range(0)));
-    for (auto _ : state) w.world.RunFrame(kStep);
-    state.SetLabel(std::to_string(w.world.GetSystem<engine::PhysicsSystem>()->AwakeBodyCount()) +
-                   " awake");
-}
 
 // ---- raw Bullet ----
 
@@ -166,147 +201,164 @@ btVector3 Bt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
 }
 
-struct IgnoreSelf : btCollisionWorld::ClosestConvexResultCallback {
-    const btCollisionObject* self;
-    IgnoreSelf(const btCollisionObject* s, const btVector3& a, const btVector3& b)
-        : ClosestConvexResultCallback(a, b), self(s) {}
-    bool needsCollision(btBroadphaseProxy* p) const override { return p->m_clientObject != self; }
-};
-
-struct OverlapSelf : btCollisionWorld::ContactResultCallback {
-    btVector3 push{0, 0, 0};
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        if (cp.getDistance() < 0) push += cp.m_normalWorldOnB * -cp.getDistance();
-        (void)w0;
-        return 0;
-    }
-};
-
 struct RawWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    btTriangleMesh mesh;
-    std::unique_ptr<btBvhTriangleMeshShape> arenaShape;
-    btCollisionObject arena;
-    std::vector<std::unique_ptr<btConvexHullShape>> shapes;
+    btGhostPairCallback ghostPairs;
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> arenaArrays;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btMotionState>> motionStates;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
-    btCapsuleShape capsule{kMoverRadius, kMoverHeight - 2 * kMoverRadius};
-    btCollisionObject mover;
-    btVector3 moverPos = Bt(kMoverStart);
-    int step = 0;
-    float hits = 0;
+    int pieceBodiesFrom = 0;
+    btPairCachingGhostObject ghost;
+    btCapsuleShape capsule{kCapsuleRadius, kCapsuleCylinder};
+    std::unique_ptr<btKinematicCharacterController> character;
+    int frame = 0;
+    int rayHits = 0;
 
-    explicit RawWorld(int n) {
-        world.setGravity({0, -9.81f, 0});
-        const Arena a = MakeArena();
-        for (size_t i = 0; i < a.indices.size(); i += 3)
-            mesh.addTriangle(Bt(a.vertices[a.indices[i]]), Bt(a.vertices[a.indices[i + 1]]),
-                             Bt(a.vertices[a.indices[i + 2]]), false);
-        arenaShape = std::make_unique<btBvhTriangleMeshShape>(&mesh, true, true);
-        arena.setCollisionShape(arenaShape.get());
-        arena.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        world.addCollisionObject(&arena);
-        mover.setCollisionShape(&capsule);
-        mover.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
-        mover.setActivationState(DISABLE_DEACTIVATION);
-        mover.setWorldTransform(
-            btTransform(btQuaternion::getIdentity(), moverPos + btVector3(0, 1, 0)));
-        world.addCollisionObject(&mover);
-        for (const Piece& p : MakePieces(n)) {
-            glm::vec3 c(0.0f);
-            for (const auto& q : p.points) c += q;
-            c /= static_cast<float>(p.points.size());
-            auto hull = std::make_unique<btConvexHullShape>();
-            for (const auto& q : p.points) hull->addPoint(Bt(q - c), false);
+    RawWorld(int pieces, const Arena& arena, const std::vector<std::vector<glm::vec3>>& hulls,
+             bool engineMargin) {
+        world.setGravity({0, -kGravity, 0});
+        for (const glm::vec3& v : arena.vertices) vertices.insert(vertices.end(), {v.x, v.y, v.z});
+        indices = arena.indices;
+        arenaArrays = std::make_unique<btTriangleIndexVertexArray>(
+            int(indices.size() / 3), indices.data(), 3 * sizeof(int), int(arena.vertices.size()),
+            vertices.data(), 3 * sizeof(btScalar));
+        shapes.emplace_back(new btBvhTriangleMeshShape(arenaArrays.get(), true));
+        Add(0, btVector3(0, 0, 0), shapes.back().get());
+        shapes.emplace_back(new btBoxShape(Bt(kBoxHalfExtents)));
+        for (int i = 0; i < kBoxes; ++i) Add(0, Bt(BoxPosition(i)), shapes.back().get());
+        pieceBodiesFrom = static_cast<int>(bodies.size());
+        for (int i = 0; i < pieces; ++i) {
+            auto* hull = new btConvexHullShape();
+            for (const glm::vec3& p : hulls[i % kDistinctHulls]) hull->addPoint(Bt(p), false);
             hull->recalcLocalAabb();
             hull->optimizeConvexHull();
-            hull->setMargin(kHullMargin);
-            btVector3 inertia;
-            hull->calculateLocalInertia(1, inertia);
-            btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, hull.get(), inertia);
-            info.m_startWorldTransform.setOrigin(Bt(p.position + c));
-            info.m_angularDamping = kAngularDamping;
-            auto body = std::make_unique<btRigidBody>(info);
-            world.addRigidBody(body.get());
-            shapes.push_back(std::move(hull));
-            bodies.push_back(std::move(body));
+            if (engineMargin) hull->setMargin(kEngineHullMargin);
+            shapes.emplace_back(hull);
+            Add(1, Bt(PiecePosition(i)), hull);
         }
-        for (int i = 0; i < kWarmupSteps; ++i) Step();
+        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+        ghost.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(kCharacterStart)));
+        ghost.setCollisionShape(&capsule);
+        ghost.setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
+        character = std::make_unique<btKinematicCharacterController>(&ghost, &capsule, kStepHeight,
+                                                                     btVector3(0, 1, 0));
+        world.addCollisionObject(
+            &ghost, btBroadphaseProxy::CharacterFilter,
+            btBroadphaseProxy::StaticFilter | btBroadphaseProxy::DefaultFilter);
+        world.addAction(character.get());
     }
 
-    btVector3 Sweep(const btVector3& from, const btVector3& delta) {
-        IgnoreSelf cb(&mover, from, from + delta);
-        world.convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), from),
-                              btTransform(btQuaternion::getIdentity(), from + delta), cb, 0);
-        return from +
-               delta * (cb.hasHit() ? std::max(0.0f, cb.m_closestHitFraction - 0.01f) : 1.0f);
+    void Add(float mass, const btVector3& at, btCollisionShape* shape) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        motionStates.emplace_back(
+            new btDefaultMotionState(btTransform(btQuaternion::getIdentity(), at)));
+        bodies.emplace_back(new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(
+            mass, motionStates.back().get(), shape, inertia)));
+        world.addRigidBody(bodies.back().get());
     }
 
-    void MoveCharacter() {
-        const glm::vec3 m = MoverMotion(step);
-        btVector3 pos = moverPos + btVector3(0, 1, 0);
-        OverlapSelf overlap;
-        world.contactTest(&mover, overlap);
-        pos += overlap.push;
-        pos = Sweep(pos, {0, 0.3f, 0});
-        pos = Sweep(pos, {m.x, 0, m.z});
-        pos = Sweep(pos, {0, m.y - 0.3f - 0.3f, 0});
-        moverPos = pos - btVector3(0, 1, 0);
-        mover.setWorldTransform(btTransform(btQuaternion::getIdentity(), pos));
-        world.updateSingleAabb(&mover);
-    }
-
-    void Step() {
-        if (step % kThrowEvery == 0)
-            for (size_t i = 0; i < bodies.size(); ++i) {
-                bodies[i]->applyCentralImpulse(Bt(ThrowImpulse(static_cast<int>(i))));
-                bodies[i]->activate(true);
-            }
-        MoveCharacter();
-        for (int i = 0; i < kRays; ++i) {
-            const btVector3 from = Bt(RayOrigin(i, step));
-            const btVector3 to = from - btVector3(0, 20, 0);
-            btCollisionWorld::ClosestRayResultCallback cb(from, to);
-            world.rayTest(from, to, cb);
-            if (cb.hasHit()) hits += cb.m_closestHitFraction * 20;
+    void Frame() {
+        character->setWalkDirection(Bt(WalkStep(frame)));
+        world.stepSimulation(kStep, 0);
+        const btVector3 eye = ghost.getWorldTransform().getOrigin();
+        for (int r = 0; r < kRays; ++r) {
+            const btVector3 to = Bt(RayTarget(r));
+            btCollisionWorld::ClosestRayResultCallback hit(eye, to);
+            world.rayTest(eye, to, hit);
+            rayHits += hit.hasHit();
         }
-        world.stepSimulation(kStep, 0, kStep);
-        ++step;
+        ++frame;
     }
+
+    Work Done() const {
+        Work work;
+        for (size_t i = static_cast<size_t>(pieceBodiesFrom); i < bodies.size(); ++i)
+            work.awake += bodies[i]->isActive();
+        work.rayHits = rayHits;
+        const btVector3 at = ghost.getWorldTransform().getOrigin();
+        work.character = {at.x(), at.y(), at.z()};
+        return work;
+    }
+
     ~RawWorld() {
+        world.removeAction(character.get());
+        world.removeCollisionObject(&ghost);
         for (auto& b : bodies) world.removeRigidBody(b.get());
-        world.removeCollisionObject(&mover);
-        world.removeCollisionObject(&arena);
     }
 };
 
-void BM_RawBulletStep(benchmark::State& state) {
-    RawWorld w(static_cast<int>(state.range(0)));
-    for (auto _ : state) w.Step();
-    int awake = 0;
-    for (auto& b : w.bodies) awake += b->isActive();
-    state.SetLabel(std::to_string(awake) + " awake");
+// ---- side by side ----
+
+template <class Side>
+double SecondsOfFrame(Side& side) {
+    const Clock::time_point start = Clock::now();
+    side.Frame();
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Interleaved, so that a change in the machine's load hits both sides of a ratio alike.
-BENCHMARK(BM_EngineStep)->Arg(10)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBulletStep)->Arg(10)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineStep)->Arg(50)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBulletStep)->Arg(50)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineStep)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBulletStep)->Arg(200)->Unit(benchmark::kMicrosecond);
+void Report(benchmark::State& state, const char* side, const Work& work) {
+    const std::string prefix(side);
+    state.counters[prefix + "_awake"] = work.awake;
+    state.counters[prefix + "_ray_hits"] = work.rayHits;
+    state.counters[prefix + "_x"] = work.character.x;
+    state.counters[prefix + "_z"] = work.character.z;
+}
+
+// One iteration: both worlds built, then kFrames frames of each, interleaved. The time is the
+// engine's; the raw side's and the ratio are counters.
+void BM_PhysicsFrames(benchmark::State& state) {
+    const int pieces = static_cast<int>(state.range(0));
+    const Arena arena = MakeArena();
+    const auto hulls = MakeHulls();
+    for (auto _ : state) {
+        EngineWorld engineSide(pieces, arena, hulls);
+        RawWorld rawSide(pieces, arena, hulls, state.range(1) != 0);
+        double engineSeconds = 0, rawSeconds = 0;
+        for (int f = 0; f < kFrames; ++f) {
+            if (f % 2 == 0) {
+                engineSeconds += SecondsOfFrame(engineSide);
+                rawSeconds += SecondsOfFrame(rawSide);
+            } else {
+                rawSeconds += SecondsOfFrame(rawSide);
+                engineSeconds += SecondsOfFrame(engineSide);
+            }
+        }
+        state.SetIterationTime(engineSeconds / kFrames);
+        state.counters["raw_us"] = rawSeconds / kFrames * 1e6;
+        state.counters["engine_us"] = engineSeconds / kFrames * 1e6;
+        state.counters["ratio"] = engineSeconds / rawSeconds;
+        Report(state, "engine", engineSide.Done());
+        Report(state, "raw", rawSide.Done());
+    }
+    state.counters["pieces"] = pieces;
+    state.counters["frames"] = kFrames;
+}
+BENCHMARK(BM_PhysicsFrames)
+    ->Args({10, 0})
+    ->Args({50, 0})
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<bench_support::RatioCheck> checks;
     for (const char* n : {"10", "50", "200"})
-        checks.push_back({std::string("engine step / raw Bullet step, N = ") + n,
-                          std::string("BM_EngineStep/") + n, std::string("BM_RawBulletStep/") + n,
-                          1.15});
+        checks.push_back({std::string("engine frame / raw Bullet frame, N = ") + n,
+                          std::string("BM_PhysicsFrames/") + n + "/0", "", kRatioLimit, "ratio"});
+    checks.push_back({"the same, N = 200, raw hulls with the engine's margin",
+                      "BM_PhysicsFrames/200/1", "", kRatioLimit, "ratio"});
     return bench_support::RunWithRatios(argc, argv, std::move(checks));
 }

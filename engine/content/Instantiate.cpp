@@ -39,16 +39,20 @@ SceneObject* BuildCopy(World& world, const SceneDesc& desc, Transform* parent,
     return roots.empty() ? nullptr : roots.front();
 }
 
-SceneObject* CopyLive(const SceneObject& original, Transform* parent, const glm::vec3* position,
-                      const glm::quat* rotation) {
-    World& world = original.GetWorld();
+bool ReadLive(const SceneObject& original, SceneDesc& desc) {
     const Value copy = SceneWriter::ToValue({const_cast<SceneObject*>(&original)}, true);
-    SceneDesc desc;
     if (auto error = SceneFile::FromValue(copy, "copy of '" + original.Name() + "'", desc)) {
         Log::Error("cannot copy: " + error->ToString());
-        return nullptr;
+        return false;
     }
-    return BuildCopy(world, desc, parent, position, rotation);
+    return true;
+}
+
+SceneObject* CopyLive(const SceneObject& original, Transform* parent, const glm::vec3* position,
+                      const glm::quat* rotation) {
+    SceneDesc desc;
+    if (!ReadLive(original, desc)) return nullptr;
+    return BuildCopy(original.GetWorld(), desc, parent, position, rotation);
 }
 
 }  // namespace
@@ -63,6 +67,22 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent) {
 SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position,
                          const glm::quat& rotation, Transform* parent) {
     return CopyLive(original, parent, &position, &rotation);
+}
+
+std::vector<SceneObject*> InstantiateCopies(const SceneObject& original, int count,
+                                            Transform* parent) {
+    std::vector<SceneObject*> copies;
+    SceneDesc desc;
+    if (count <= 0 || !ReadLive(original, desc)) return copies;
+    // As Instantiate: under a parent the local values stay, at the root the world pose does.
+    const glm::vec3 position = original.GetTransform().Position();
+    const glm::quat rotation = original.GetTransform().Rotation();
+    for (int i = 0; i < count; ++i)
+        if (SceneObject* copy =
+                BuildCopy(original.GetWorld(), desc, parent, parent ? nullptr : &position,
+                          parent ? nullptr : &rotation))
+            copies.push_back(copy);
+    return copies;
 }
 
 SceneObject* InstantiateTemplate(const std::string& name, Transform* parent) {

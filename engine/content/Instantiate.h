@@ -7,6 +7,7 @@
 // Without a parent the copy is a root of the active scene.
 
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -19,6 +20,13 @@ class Transform;
 SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
 SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position,
                          const glm::quat& rotation, Transform* parent = nullptr);
+
+// `count` copies of `original`, each as Instantiate(original, parent) makes one, from one reading
+// of the original (reading it is most of the cost of a copy). The copies are made and woken one
+// after the other; the original is read before the first is made. Copies that fail are logged
+// and left out.
+std::vector<SceneObject*> InstantiateCopies(const SceneObject& original, int count,
+                                            Transform* parent = nullptr);
 
 // Copies content/templates/<name>.json. Returns nullptr (and logs the error) for a missing or
 // broken template.

@@ -38,6 +38,9 @@ float Time::TimeScale() {
 float Time::FixedDeltaTime() {
     return Current()._fixedDeltaTime;
 }
+void Time::SetFixedDeltaTime(float seconds) {
+    if (seconds > 0) Current()._fixedDeltaTime = seconds;
+}
 int Time::TargetFrameRate() {
     return Current()._targetFrameRate;
 }

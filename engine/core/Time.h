@@ -32,6 +32,9 @@ public:
     // Emits `time_scale` {value} to the trace when the value changes.
     static void SetTimeScale(float scale);
     static float FixedDeltaTime();
+    // The length of a physics step, seconds (0.02 unless set); a value that is not above 0 is
+    // ignored. Takes effect from the next frame's steps.
+    static void SetFixedDeltaTime(float seconds);
     static int TargetFrameRate();  // -1: unlimited
     static void SetTargetFrameRate(int fps);
 

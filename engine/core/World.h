@@ -5,7 +5,7 @@
 //   1. systems' OnFrameBegin, then the frame's input events (OnInputEvent), OnInputDone
 //   2. pending Start calls
 //   3. physics steps: scaled frame time is accumulated and consumed in fixed steps of
-//      FixedDeltaTime (0.02 s); each step: every FixedUpdate, systems' OnFixedStep (the
+//      FixedDeltaTime (0.02 s unless set); each step: every FixedUpdate, systems' OnFixedStep (the
 //      simulation), then OnAfterFixedStep (contacts are handed to behaviours). Pending Start
 //      calls run before each step. At most 8 steps a frame; the rest is dropped.
 //   4. pending Start calls, then every Update

@@ -12,8 +12,9 @@ BL_REGISTER_COMPONENT(ConvexCollider, t) {
     t.Field("points", &ConvexCollider::points);
 }
 
-void ConvexCollider::SetPoints(std::vector<glm::vec3> pts) {
+void ConvexCollider::SetPoints(std::vector<glm::vec3> pts, std::shared_ptr<PreparedHull> prepared) {
     points = std::move(pts);
+    _prepared = std::move(prepared);
     Refresh();
 }
 

@@ -36,6 +36,10 @@ bool RenderSystem::AttachWindow(std::unique_ptr<Window> window, std::string& err
     return true;
 }
 
+void RenderSystem::WaitForGpu() {
+    if (_gl) _gl->Finish();
+}
+
 void RenderSystem::OnAfterLateUpdate() {
     const float dt = _world.GetTime().DeltaTimeValue();
     // Copy: an effect's step cannot change the list, but keep the walk independent of it.
@@ -56,7 +60,8 @@ void RenderSystem::OnDraw() {
     _window->DrawableSize(width, height);
     const detail::RenderStats s = _gl->DrawScene(_world, width, height);
     DebugLines::Clear();
-    _stats = Stats{s.drawCalls, s.meshes, s.particles, s.sprites, s.lines};
+    _stats =
+        Stats{s.drawCalls, s.stateChanges, s.triangles, s.meshes, s.particles, s.sprites, s.lines};
     OverlayHook::RunAll(OverlayFrame{width, height, true});
     if (capturing) {
         _captured = _gl->ReadBackBuffer(width, height);

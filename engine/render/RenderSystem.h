@@ -29,8 +29,12 @@ class GlRenderer;
 
 class RenderSystem : public WorldSystem {
 public:
+    // What the last drawn frame took. Repeated meshes are drawn instanced: one call for all the
+    // items that share a mesh range, a texture and the shading switches (colours may differ).
     struct Stats {
         int drawCalls = 0;
+        int stateChanges = 0;  // GL state changes sent
+        int triangles = 0;     // every instance counted, the shadow map's included
         int meshes = 0;
         int particles = 0;
         int sprites = 0;
@@ -55,6 +59,9 @@ public:
     long CapturedFrame() const { return _capturedFrame; }
 
     const Stats& LastStats() const { return _stats; }
+    // Blocks until the GPU has finished every frame drawn so far (benchmarks time frames to
+    // the end of the GPU's work with it); returns at once without GL.
+    void WaitForGpu();
 
     void OnAfterLateUpdate() override;
     void OnDraw() override;

@@ -44,16 +44,18 @@ Plane ToLocal(const Transform& transform, const Plane& worldPlane) {
     return Plane::FromNormalAndDistance(normal, distance);
 }
 
-// Copies the original where it is: under its parent, or as a root of its own scene (a copy
-// without a parent goes to the active scene, so that scene is switched for the call).
-SceneObject* CopyInPlace(SceneObject& original) {
-    if (Transform* parent = original.GetTransform().Parent()) return Instantiate(original, parent);
+// Two copies of the original where it is: under its parent, or as roots of its own scene (a copy
+// without a parent goes to the active scene, so that scene is switched for the call). The
+// original is read once for both.
+std::vector<SceneObject*> TwoCopiesInPlace(SceneObject& original) {
+    if (Transform* parent = original.GetTransform().Parent())
+        return InstantiateCopies(original, 2, parent);
     SceneManager& scenes = original.GetWorld().Scenes();
     Scene* active = scenes.ActiveScene();
     if (original.GetScene()) scenes.SetActiveScene(original.GetScene());
-    SceneObject* copy = Instantiate(original);
+    std::vector<SceneObject*> copies = InstantiateCopies(original, 2);
     scenes.SetActiveScene(active);
-    return copy;
+    return copies;
 }
 
 // The cut faces get their slot; slots the list did not reach keep the look they had (a missing
@@ -73,7 +75,8 @@ bool AllFinite(const std::vector<glm::vec3>& points) {
     });
 }
 
-void FitColliders(SceneObject& half, std::vector<glm::vec3> hullPoints) {
+void FitColliders(SceneObject& half, std::vector<glm::vec3> hullPoints,
+                  std::shared_ptr<PreparedHull> prepared) {
     SliceableCollider* fitted = nullptr;
     for (Collider* collider : half.GetComponents<Collider>()) {
         if (collider->IsTrigger() || collider->Shape() == ColliderShape::Mover) continue;
@@ -90,7 +93,7 @@ void FitColliders(SceneObject& half, std::vector<glm::vec3> hullPoints) {
         return;
     }
     ConvexCollider* hull = fitted ? fitted : half.AddComponent<ConvexCollider>();
-    hull->SetPoints(std::move(hullPoints));
+    hull->SetPoints(std::move(hullPoints), std::move(prepared));
 }
 
 void InheritMotion(const SceneObject& original, SceneObject& half) {
@@ -102,16 +105,16 @@ void InheritMotion(const SceneObject& original, SceneObject& half) {
     body->SetAngularVelocity(source->AngularVelocity());
 }
 
-SceneObject* MakeHalf(SceneObject& original, std::shared_ptr<const MeshData> mesh,
-                      std::vector<glm::vec3> hullPoints, const ObjectCutJob& job) {
-    SceneObject* half = CopyInPlace(original);
+// Turns a copy of the original into a half (its motion comes after, see Finish).
+SceneObject* MakeHalf(SceneObject* half, std::shared_ptr<const MeshData> mesh,
+                      std::vector<glm::vec3> hullPoints, std::shared_ptr<PreparedHull> hull,
+                      const ObjectCutJob& job) {
     if (!half) return nullptr;
     if (MeshRenderer* renderer = half->GetComponent<MeshRenderer>()) {
         SetCutMaterial(*renderer, job.capMaterialSlot, job.cutMaterial);
         renderer->SetMesh(mesh);
     }
-    FitColliders(*half, std::move(hullPoints));
-    InheritMotion(original, *half);
+    FitColliders(*half, std::move(hullPoints), std::move(hull));
     for (SliceableBase* sliceable : half->GetComponents<SliceableBase>())
         sliceable->SetCapMaterialSlot(static_cast<int>(job.capMaterialSlot));
     return half;
@@ -154,10 +157,11 @@ std::string ObjectSplitter::Prepare(const SliceableBase& sliceable, const Plane&
     if (!mesh) return "its MeshRenderer has no mesh";
     job.task.plane = ToLocal(object.GetTransform(), worldPlane);
     if (!job.task.plane.IsValid()) return "its transform flattens it (a scale of 0)";
-    job.task.mesh = *mesh;
     job.capMaterialSlot = sliceable.CapMaterialSlot() >= 0
                               ? static_cast<uint32_t>(sliceable.CapMaterialSlot())
                               : FreeMaterialSlot(*mesh, *renderer);
+    job.task.mesh = std::move(mesh);
+    job.task.hullScale = object.GetTransform().LossyScale();
     job.task.options.capMaterialIndex = job.capMaterialSlot;
     job.task.options.capUvScale = sliceable.capUvScale;
     job.task.snapRelativeTolerance = kSnapRelativeTolerance;
@@ -194,18 +198,26 @@ ObjectSliceResult ObjectSplitter::Finish(const ObjectCutJob& job, SliceTaskOutpu
             break;
     }
 
-    const auto negativeMesh = std::make_shared<const MeshData>(std::move(output.negative));
-    const auto positiveMesh = std::make_shared<const MeshData>(std::move(output.positive));
-    const Ref<SceneObject> negative(
-        MakeHalf(*original, negativeMesh, std::move(output.negativeHull), job));
-    const Ref<SceneObject> positive(
-        MakeHalf(*original, positiveMesh, std::move(output.positiveHull), job));
+    const std::shared_ptr<const MeshData> negativeMesh = std::move(output.negative);
+    const std::shared_ptr<const MeshData> positiveMesh = std::move(output.positive);
+    std::vector<SceneObject*> copies = TwoCopiesInPlace(*original);
+    copies.resize(2, nullptr);
+    const Ref<SceneObject> negative(MakeHalf(copies[0], negativeMesh,
+                                             std::move(output.negativeHull),
+                                             std::move(output.negativePrepared), job));
+    const Ref<SceneObject> positive(MakeHalf(copies[1], positiveMesh,
+                                             std::move(output.positiveHull),
+                                             std::move(output.positivePrepared), job));
     if (!negative || !positive) {
         World& world = original->GetWorld();
         for (const Ref<SceneObject>& half : {negative, positive})
             if (half) world.Destroy(*half);
         return Refuse(job, "it could not be copied");
     }
+    // Both halves have their colliders before either body is built (setting a velocity builds
+    // the bodies that are due), so each body is built once, from its hull.
+    InheritMotion(*original, *negative);
+    InheritMotion(*original, *positive);
     Trace::Event("slice", Value::MakeObject(
                               {{"object", job.targetName},
                                {"id", job.sliceId},

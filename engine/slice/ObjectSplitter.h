@@ -23,7 +23,7 @@ struct ObjectCutJob {
     int sliceId = 0;
     Material cutMaterial;
     uint32_t capMaterialSlot = 0;
-    SliceTask task;  // the drawn mesh (a copy, object space) and the plane in object space
+    SliceTask task;  // the drawn mesh (shared, object space) and the plane in object space
 };
 
 class ObjectSplitter {

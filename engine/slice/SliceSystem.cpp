@@ -1,5 +1,6 @@
 #include "engine/slice/SliceSystem.h"
 
+#include <iterator>
 #include <utility>
 
 #include "engine/core/World.h"
@@ -18,6 +19,7 @@ bool SliceSystem::Submit(ObjectCutJob job, std::string error, AsyncSliceCallback
     if (SceneObject* target = job.target.Get(); target && IsBeingCut(*target)) return false;
     Pending pending;
     if (error.empty()) pending.ticket = _worker.Submit(std::move(job.task));
+    pending.dueFrame = _frame + kCompletionDelayFrames;
     pending.job = std::move(job);
     pending.error = std::move(error);
     pending.onDone = std::move(onDone);
@@ -32,10 +34,28 @@ bool SliceSystem::IsBeingCut(const SceneObject& object) const {
     return false;
 }
 
+void SliceSystem::CompleteDue() {
+    size_t count = 0;
+    while (count < _pending.size() && _pending[count].dueFrame <= _frame) ++count;
+    Complete(count);
+}
+
 void SliceSystem::CompletePending() {
-    // Completion callbacks may queue new cuts; those wait for the next frame.
-    std::vector<Pending> due;
-    due.swap(_pending);
+    Complete(_pending.size());
+}
+
+size_t SliceSystem::UnfinishedCount() const {
+    size_t count = 0;
+    for (const Pending& pending : _pending)
+        if (pending.error.empty() && !_worker.IsDone(pending.ticket)) ++count;
+    return count;
+}
+
+void SliceSystem::Complete(size_t count) {
+    // Completion callbacks may queue new cuts; those are behind `count` and wait their turn.
+    std::vector<Pending> due(std::make_move_iterator(_pending.begin()),
+                             std::make_move_iterator(_pending.begin() + static_cast<long>(count)));
+    _pending.erase(_pending.begin(), _pending.begin() + static_cast<long>(count));
     for (Pending& pending : due) {
         ObjectSliceResult result;
         if (!pending.error.empty()) {
@@ -49,7 +69,8 @@ void SliceSystem::CompletePending() {
 }
 
 void SliceSystem::OnFrameBegin() {
-    CompletePending();
+    ++_frame;
+    CompleteDue();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // SliceSystem: the asynchronous cuts of one world.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,21 @@ namespace engine {
 
 class World;
 
-// Cuts the meshes of asynchronous requests (AsyncSliceable) on a worker thread while the frame
-// goes on, and carries the finished cuts out on the main thread at the start of the next frame
+// Cuts the meshes of asynchronous requests (AsyncSliceable) on a worker thread while the game
+// goes on, and carries the finished cuts out on the main thread at the start of a later frame
 // (OnFrameBegin, before input and physics), in request order: the halves are made, the
-// object-sliced callbacks and then each request's completion callback are called. When the
-// worker has not finished by then the main thread waits for it, so a request made in frame N
-// always completes in frame N + 1 and runs are deterministic. Add it to a world that uses
-// AsyncSliceable (the executable does, in InstallEngineSystems).
+// object-sliced callbacks and then each request's completion callback are called.
+//
+// A request made in frame N always completes at the start of frame N + kCompletionDelayFrames,
+// whatever the machine's load, so runs are deterministic. The worker gets the rest of frame N and
+// the whole of the frames between to cut the mesh and to build the halves' meshes and collision
+// hulls; the main thread only hands them to the halves. Only when the worker has still not
+// finished by then (a machine far too busy) does the main thread wait for it.
+// Add it to a world that uses AsyncSliceable (the executable does, in InstallEngineSystems).
 class SliceSystem : public WorldSystem {
 public:
+    static constexpr int kCompletionDelayFrames = 2;
+
     explicit SliceSystem(World& world);
     ~SliceSystem() override;
     const char* SystemName() const override { return "slice"; }
@@ -36,8 +43,13 @@ public:
     bool IsBeingCut(const SceneObject& object) const;
     size_t PendingCount() const { return _pending.size(); }
 
-    // Waits for every cut queued so far and carries them out now (what each frame's start does).
+    // Carries out the cuts that are due in this frame (what each frame's start does, after
+    // counting the frame), waiting for the worker only for those it has not finished.
+    void CompleteDue();
+    // Waits for every cut queued so far and carries them out now, due or not (tools, shutdown).
     void CompletePending();
+    // Cuts whose worker task is still running (or queued).
+    size_t UnfinishedCount() const;
 
     void OnFrameBegin() override;
 
@@ -47,9 +59,14 @@ private:
         std::string error;
         AsyncSliceCallback onDone;
         SliceWorker::Ticket ticket = 0;
+        int64_t dueFrame = 0;
     };
 
+    // Completes the first `count` pending cuts, in request order.
+    void Complete(size_t count);
+
     std::vector<Pending> _pending;
+    int64_t _frame = 0;   // frames begun
     SliceWorker _worker;  // last: destroyed (joined) first
 };
 

@@ -6,16 +6,32 @@
 #include <cassert>
 #include <utility>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace engine {
 
 void RunSliceTask(SliceTask& task, MeshSlicer& slicer, SliceTaskOutput& out) {
-    if (task.snapRelativeTolerance > 0.0f)
-        SnapNearbyPositions(task.mesh, task.snapRelativeTolerance);
-    out.result = slicer.Slice(task.mesh, task.plane, out.negative, out.positive, task.options);
-    if (task.hullPointLimit > 0) {
-        SelectHullPoints(out.negative.positions, out.negativeHull, task.hullPointLimit);
-        SelectHullPoints(out.positive.positions, out.positiveHull, task.hullPointLimit);
+    static const MeshData kNoMesh;
+    const MeshData* source = task.mesh ? task.mesh.get() : &kNoMesh;
+    MeshData snapped;
+    if (task.snapRelativeTolerance > 0.0f) {
+        snapped = *source;
+        SnapNearbyPositions(snapped, task.snapRelativeTolerance);
+        source = &snapped;
     }
+    auto negative = std::make_shared<MeshData>();
+    auto positive = std::make_shared<MeshData>();
+    out.result = slicer.Slice(*source, task.plane, *negative, *positive, task.options);
+    if (task.hullPointLimit > 0 && out.result.status == SliceStatus::Cut) {
+        SelectHullPoints(negative->positions, out.negativeHull, task.hullPointLimit);
+        SelectHullPoints(positive->positions, out.positiveHull, task.hullPointLimit);
+        out.negativePrepared = PreparedHull::Build(out.negativeHull, task.hullScale);
+        out.positivePrepared = PreparedHull::Build(out.positiveHull, task.hullScale);
+    }
+    out.negative = std::move(negative);
+    out.positive = std::move(positive);
 }
 
 SliceWorker::~SliceWorker() {
@@ -51,12 +67,30 @@ SliceTaskOutput SliceWorker::Wait(Ticket ticket) {
     return output;
 }
 
+bool SliceWorker::IsDone(Ticket ticket) const {
+    std::lock_guard lock(_mutex);
+    return _finished.count(ticket) != 0;
+}
+
 size_t SliceWorker::Outstanding() const {
     std::lock_guard lock(_mutex);
     return _outstanding;
 }
 
+// The worker's cuts are never urgent (they are due frames later), so it must not take the CPU
+// from the thread that woke it: as a batch thread the scheduler does not let its wake-ups preempt
+// the main thread, which would otherwise stall for the whole cut on a machine whose cores are all
+// busy.
+void SliceWorker::YieldToTheMainThread() {
+#ifdef __linux__
+    sched_param param{};
+    param.sched_priority = 0;
+    sched_setscheduler(0, SCHED_BATCH, &param);
+#endif
+}
+
 void SliceWorker::Run() {
+    YieldToTheMainThread();
     std::unique_lock lock(_mutex);
     while (true) {
         _wake.wait(lock, [&] { return _stop || !_queue.empty(); });

@@ -4,38 +4,48 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/MeshData.h"
+#include "engine/physics/PreparedHull.h"
 #include "engine/slice/MeshSlicer.h"
 #include "engine/slice/Plane.h"
 
 namespace engine {
 
-// A cut described by plain data only, so any thread may run it.
+// A cut described by plain data only, so any thread may run it. The mesh is shared, never
+// changed: meshes given to renderers are immutable, so the request need not copy it.
 struct SliceTask {
-    MeshData mesh;
+    std::shared_ptr<const MeshData> mesh;
     Plane plane;
     SliceOptions options;
-    // Above 0: nearly coincident positions are snapped together first (PositionSnapping.h).
+    // Above 0: nearly coincident positions are snapped together first (PositionSnapping.h), on a
+    // copy made by the thread that runs the task.
     float snapRelativeTolerance = 0.0f;
-    // Above 0: the output also holds each half's collision hull points (HullPoints.h).
+    // Above 0: the output also holds each half's collision hull points (HullPoints.h) and the
+    // hulls built from them for an object of lossy scale `hullScale` (PreparedHull.h).
     size_t hullPointLimit = 0;
+    glm::vec3 hullScale{1.0f};
 };
 
+// What a task made, ready to hand to scene objects as it is: the halves' meshes are shared and
+// immutable, their hulls built.
 struct SliceTaskOutput {
     SliceResult result;
-    MeshData negative;
-    MeshData positive;
+    std::shared_ptr<const MeshData> negative;
+    std::shared_ptr<const MeshData> positive;
     std::vector<glm::vec3> negativeHull;
     std::vector<glm::vec3> positiveHull;
+    std::shared_ptr<PreparedHull> negativePrepared;
+    std::shared_ptr<PreparedHull> positivePrepared;
 };
 
-// Runs `task` with `slicer` on the calling thread (snapping the task's own mesh first, choosing
-// the hull points after).
+// Runs `task` with `slicer` on the calling thread (snapping a copy of the task's mesh first,
+// choosing the hull points and building the hulls after).
 void RunSliceTask(SliceTask& task, MeshSlicer& slicer, SliceTaskOutput& out);
 
 // One worker thread, started on the first Submit, that runs tasks in submission order with a
@@ -52,12 +62,15 @@ public:
     SliceWorker& operator=(const SliceWorker&) = delete;
 
     Ticket Submit(SliceTask task);
+    // Whether the task of `ticket` is done (its output waits for Wait).
+    bool IsDone(Ticket ticket) const;
     // Blocks until the task of `ticket` is done and hands over its output (once per ticket).
     SliceTaskOutput Wait(Ticket ticket);
     // Tasks submitted and not yet handed over by Wait.
     size_t Outstanding() const;
 
 private:
+    static void YieldToTheMainThread();
     void Run();
 
     mutable std::mutex _mutex;

@@ -24,6 +24,11 @@ public:
         return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
     }
     Color tint = Color::White();  // run time only
+
+protected:
+    // Announce the graphic to its object's RectTransform (RectTransform::DrawnImage).
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // Registers Graphic's fields and operations on a derived type (in its BL_REGISTER_COMPONENT).

@@ -7,7 +7,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
 
 namespace engine::ui {
 
@@ -105,6 +107,42 @@ void RectTransform::SetSize(const glm::vec2& size) {
         parentSize = c->Size();
     }
     sizeDelta = size - (anchorMax - anchorMin) * parentSize;
+}
+
+Image* RectTransform::DrawnImage() const {
+    return _image.Get();
+}
+
+Text* RectTransform::DrawnText() const {
+    return _text.Get();
+}
+
+void RectTransform::Attach(Graphic& graphic) {
+    if (auto* image = dynamic_cast<Image*>(&graphic); image && !_image) _image = Ref<Image>(image);
+    if (auto* text = dynamic_cast<Text*>(&graphic); text && !_text) _text = Ref<Text>(text);
+}
+
+// Another live graphic of the same kind on the object (rare) takes the place.
+void RectTransform::Detach(Graphic& graphic) {
+    const auto liveOther = [&](auto* found) -> decltype(found) {
+        return found && found != &graphic && found->IsActiveAndEnabled() ? found : nullptr;
+    };
+    if (_image.Get() == &graphic) {
+        _image.Reset();
+        for (Image* other : GetObject().GetComponents<Image>())
+            if (liveOther(other)) Attach(*other);
+    }
+    if (_text.Get() == &graphic) {
+        _text.Reset();
+        for (Text* other : GetObject().GetComponents<Text>())
+            if (liveOther(other)) Attach(*other);
+    }
+}
+
+// Graphics that went live before this component was there attach now.
+void RectTransform::OnEnable() {
+    for (Graphic* graphic : GetObject().GetComponents<Graphic>())
+        if (graphic->IsActiveAndEnabled()) Attach(*graphic);
 }
 
 }  // namespace engine::ui

@@ -15,9 +15,14 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Rect.h"
 
 namespace engine::ui {
+
+class Graphic;
+class Image;
+class Text;
 
 class Canvas;
 
@@ -64,6 +69,22 @@ public:
 
     // Extra scale for drawing and hit testing, on top of the Transform's (a pressed button).
     float visualScale = 1;
+
+    // The live Image and Text of this object (nullptr for none), kept up to date by the
+    // graphics themselves as they are enabled and disabled, so that drawing an element each
+    // frame needs no search of its components.
+    Image* DrawnImage() const;
+    Text* DrawnText() const;
+    // Graphics call these from their OnEnable and OnDisable.
+    void Attach(Graphic& graphic);
+    void Detach(Graphic& graphic);
+
+protected:
+    void OnEnable() override;
+
+private:
+    Ref<Image> _image;
+    Ref<Text> _text;
 };
 
 }  // namespace engine::ui

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/detail/CanvasPainter.h"
 #include "engine/ui/detail/ImGuiLayer.h"
@@ -108,6 +109,16 @@ void UiSystem::Add(FloatingJoystick& joystick) {
 void UiSystem::Remove(FloatingJoystick& joystick) {
     for (auto& r : _joysticks)
         if (r.Get() == &joystick) r.Reset();
+}
+
+void UiSystem::Add(Image& image) {
+    Remove(image);
+    _images.push_back({Ref<Image>(&image), ""});
+}
+
+void UiSystem::Remove(Image& image) {
+    std::erase_if(_images,
+                  [&](const ImageEntry& e) { return !e.image || e.image.Get() == &image; });
 }
 
 int UiSystem::AddDrawer(DebugOverlay::Drawer drawer) {
@@ -237,7 +248,23 @@ void UiSystem::RoutePointer() {
 
 // Drawing -------------------------------------------------------------------------------------
 
+void UiSystem::CheckSprites() {
+    for (ImageEntry& entry : _images) {
+        const Image* image = entry.image.Get();
+        if (!image || image->sprite.path == entry.checkedSprite) continue;
+        entry.checkedSprite = image->sprite.path;
+        if (!image->sprite.Empty())
+            _sprites->Size(image->sprite.path, "Image on '" + image->GetObject().Name() + "'");
+    }
+}
+
+// Without GL nothing is shown: the canvases are neither laid out nor painted. Dear ImGui still
+// runs a frame while there is something it must answer for (the debug drawers' buttons, which
+// replays press, and the log window, which takes the pointer), so a headless run behaves as a
+// windowed one.
 void UiSystem::DrawOverlay(const OverlayFrame& frame) {
+    if (!frame.hasGl) CheckSprites();
+    if (!frame.hasGl && _drawers.empty() && !_log.IsVisible()) return;
     const glm::vec2 screen = ScreenSize();
     detail::ImGuiLayer::FrameInput input;
     input.displaySize = screen;
@@ -251,10 +278,11 @@ void UiSystem::DrawOverlay(const OverlayFrame& frame) {
     if (input.mouseDown && Input::PointerUp() && !input.pressedAndReleased) input.mouseDown = false;
     _imgui->BeginFrame(input, frame.hasGl);
 
-    const std::vector<LayoutEntry> layout = LayOut();
-    detail::CanvasPainter painter(*ImGui::GetBackgroundDrawList(), *_imgui, *_sprites, screen.y,
-                                  frame.hasGl);
-    painter.Paint(layout);
+    if (frame.hasGl) {
+        detail::CanvasPainter painter(*ImGui::GetBackgroundDrawList(), *_imgui, *_sprites, screen.y,
+                                      true);
+        painter.Paint(LayOut());
+    }
 
     const float fontScale =
         std::clamp(screen.y * kWindowFontPerPixel * detail::ImGuiLayer::kCanvasFontPixels /

@@ -7,8 +7,9 @@
 //    joysticks are reset;
 //  - toggles the log window with its log key;
 //  - draws every canvas, then the log window and the debug overlay, with Dear ImGui in an
-//    overlay pass after the 3D scene. Without GL (headless, no screenshot) the pass still lays
-//    out and runs the debug drawers, drawing nothing.
+//    overlay pass after the 3D scene. Without GL (headless, no screenshot) nothing is laid out
+//    or painted; the pass only runs the debug drawers and the log window (drawing nothing), so
+//    that their buttons work as in a window, and nothing at all when there are none.
 // Add one per world (app/EngineSetup.cpp does; tests add their own) before scenes load:
 // canvases and joysticks announce themselves to it when they are enabled.
 
@@ -34,6 +35,7 @@ namespace engine::ui {
 
 class Canvas;
 class FloatingJoystick;
+class Image;
 class PointerHandler;
 namespace detail {
 class ImGuiLayer;
@@ -71,6 +73,9 @@ public:
     void Remove(Canvas& canvas);
     void Add(FloatingJoystick& joystick);
     void Remove(FloatingJoystick& joystick);
+    // Live images, whose sprites a pass without GL still reads (to report missing ones).
+    void Add(Image& image);
+    void Remove(Image& image);
 
     // Debug overlay drawers (see DebugOverlay.h).
     int AddDrawer(DebugOverlay::Drawer drawer);
@@ -92,6 +97,9 @@ private:
     // The hit at a window pixel (y down) on the current layout.
     Hit HitAt(const glm::vec2& windowPixel) const;
     void RoutePointer();
+    // Reads the sprites of live images whose sprite is new or changed (a pass without GL, which
+    // paints nothing, still reports a missing sprite once, naming the image).
+    void CheckSprites();
     void HoldBackForAds();
     void ReleasePress(bool over, const glm::vec2& position);
     PointerHandler* PressedHandler() const;
@@ -101,6 +109,11 @@ private:
     std::unique_ptr<detail::SpriteCache> _sprites;
     std::vector<Ref<Canvas>> _canvases;
     std::vector<Ref<FloatingJoystick>> _joysticks;
+    struct ImageEntry {
+        Ref<Image> image;
+        std::string checkedSprite;
+    };
+    std::vector<ImageEntry> _images;
     struct DrawerEntry {
         int id;
         DebugOverlay::Drawer drawer;

@@ -149,6 +149,41 @@ TEST(ContentTest, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
     EXPECT_EQ(placed->GetTransform().Position(), glm::vec3(0, 1, 0));
 }
 
+// Several copies from one reading: each is a whole, separate copy, as Instantiate makes one.
+TEST(ContentTest, InstantiateCopiesMakesSeparateCopiesFromOneReading) {
+    TestWorld tw;
+    SceneObject& outside = tw.Create("Outside");
+    SceneObject& original = tw.Create("Original");
+    SceneObject& inner = tw.Create("Inner", &original.GetTransform());
+    inner.AddComponent<Probe>()->label = "inner";
+    auto* e = original.AddComponent<Everything>();
+    e->probe = inner.GetComponent<Probe>();
+    e->target = &outside;
+    original.GetTransform().SetPosition({4, 0, 0});
+
+    for (engine::Transform* parent :
+         {static_cast<engine::Transform*>(nullptr), &outside.GetTransform()}) {
+        SCOPED_TRACE(parent ? "under a parent" : "at the root");
+        const std::vector<SceneObject*> copies = engine::InstantiateCopies(original, 2, parent);
+        ASSERT_EQ(copies.size(), 2u);
+        EXPECT_NE(copies[0], copies[1]);
+        for (SceneObject* copy : copies) {
+            auto* copied = copy->GetComponent<Everything>();
+            ASSERT_NE(copied, nullptr);
+            EXPECT_EQ(copied->probe.Get(),
+                      copy->GetTransform().GetChild(0).GetObject().GetComponent<Probe>());
+            EXPECT_EQ(copied->target.Get(), &outside);
+            EXPECT_EQ(copy->GetTransform().Parent(), parent);
+            EXPECT_EQ(
+                parent ? copy->GetTransform().LocalPosition() : copy->GetTransform().Position(),
+                glm::vec3(4, 0, 0));
+        }
+        EXPECT_NE(copies[0]->GetComponent<Everything>()->probe.Get(),
+                  copies[1]->GetComponent<Everything>()->probe.Get());
+    }
+    EXPECT_TRUE(engine::InstantiateCopies(original, 0).empty());
+}
+
 TEST(ContentTest, InvokeCallsTheFirstLiveComponentOrReportsWhyNot) {
     TestWorld tw;
     ASSERT_TRUE(tw.LoadSceneText(kScene));

@@ -232,6 +232,13 @@ TEST_F(LifecycleTest, FixedStepsFollowTheAccumulatedTime) {
     tw.SetFrameTime(0.1);
     tw.Step(1);
     EXPECT_EQ(c->steps, 55);
+
+    // A step of the frame's length gives one step a frame; a step that is not above 0 is refused.
+    engine::Time::SetFixedDeltaTime(0.1f);
+    for (float refused : {0.0f, -1.0f}) engine::Time::SetFixedDeltaTime(refused);
+    EXPECT_EQ(engine::Time::FixedDeltaTime(), 0.1f);
+    tw.Step(3);
+    EXPECT_EQ(c->steps, 58);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PreparedHull.h"
 #include "tests/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -236,6 +237,45 @@ TEST_F(PhysicsTest, ConvexPiecesFromMeshPointsFallAndSettle) {
     const Bounds b = piece.GetComponent<ConvexCollider>()->WorldBounds();
     EXPECT_NEAR(b.min.y, 0, 0.05f);
     EXPECT_TRUE(piece.GetComponent<RigidBody>()->IsSleeping());
+}
+
+// A hull built ahead (on the slicer's worker) is taken when it matches the collider's points and
+// scale; one that does not match is left alone and the world builds its own. Either way the piece
+// falls and settles on the ground as a piece without a prepared hull does.
+TEST_F(PhysicsTest, PreparedHullsStandInForTheHullTheWorldWouldBuild) {
+    Ground();
+    const std::vector<glm::vec3> wedge = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0},
+                                          {0, 0, 1}, {1, 0, 1}, {0, 1, 1}};
+    const std::vector<glm::vec3> other = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}};
+    struct Case {
+        const char* name;
+        glm::vec3 builtForScale;
+        std::vector<glm::vec3> builtFrom;
+        bool taken;
+    };
+    const std::vector<Case> cases = {{"matching", glm::vec3(1), wedge, true},
+                                     {"other scale", glm::vec3(2), wedge, false},
+                                     {"other points", glm::vec3(1), other, false}};
+    std::vector<std::shared_ptr<PreparedHull>> hulls;
+    std::vector<SceneObject*> pieces;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        hulls.push_back(PreparedHull::Build(cases[i].builtFrom, cases[i].builtForScale));
+        ASSERT_NE(hulls.back(), nullptr);
+        SceneObject& piece = tw.Create(cases[i].name);
+        piece.GetTransform().SetPosition({3.0f * static_cast<float>(i), 3, 0});
+        piece.AddComponent<ConvexCollider>()->SetPoints(wedge, hulls.back());
+        piece.AddComponent<RigidBody>();
+        pieces.push_back(&piece);
+    }
+    Seconds(4);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(hulls[i]->WasTaken(), cases[i].taken);
+        EXPECT_NEAR(pieces[i]->GetComponent<ConvexCollider>()->WorldBounds().min.y, 0, 0.05f);
+        EXPECT_TRUE(pieces[i]->GetComponent<RigidBody>()->IsSleeping());
+    }
+    EXPECT_EQ(PreparedHull::Build({}, glm::vec3(1)), nullptr);
+    EXPECT_EQ(PreparedHull::Build({{0, NAN, 0}}, glm::vec3(1)), nullptr);
 }
 
 TEST_F(PhysicsTest, SceneFilesConfigureTheComponents) {

@@ -1,4 +1,4 @@
-// The asynchronous path: requests, the worker thread and completion in the next frame.
+// The asynchronous path: requests, the worker thread and completion a fixed number of frames on.
 
 #include <string>
 #include <vector>
@@ -7,6 +7,7 @@
 
 #include "engine/slice/AsyncSliceable.h"
 #include "engine/slice/MeshSlicer.h"
+#include "engine/slice/SliceSystem.h"
 #include "engine/slice/SliceWorker.h"
 #include "tests/slice/MeshChecks.h"
 #include "tests/slice/SliceTestMeshes.h"
@@ -19,8 +20,16 @@ using engine::ObjectSliceStatus;
 using engine::Plane;
 using engine::SceneObject;
 
+constexpr int kDelay = engine::SliceSystem::kCompletionDelayFrames;
+
 class AsyncSliceTest : public SliceWorldTest {
 protected:
+    // Steps up to the frame before the one a request made now is due in: nothing is done yet.
+    void StepToTheFrameBeforeDue() {
+        tw.Step(kDelay - 1);
+        EXPECT_TRUE(done.empty()) << "not due before frame N + " << kDelay;
+    }
+
     // Requests a cut and records its completion (and how many object-sliced calls had been
     // made by then).
     bool Request(SceneObject& object, const Plane& plane, int sliceId) {
@@ -35,7 +44,7 @@ protected:
     std::vector<size_t> slicedCallsBefore;
 };
 
-TEST_F(AsyncSliceTest, HalvesAppearAtTheStartOfTheNextFrameAndRepeatRequestsAreIgnored) {
+TEST_F(AsyncSliceTest, HalvesAppearAFixedNumberOfFramesLaterAndRepeatRequestsAreIgnored) {
     tw.Step(3);
     SceneObject& crate = Crate<engine::AsyncSliceable>("Crate", {0, 2, 0});
     crate.AddComponent<SliceRecorder>()->label = "recorder";
@@ -50,6 +59,8 @@ TEST_F(AsyncSliceTest, HalvesAppearAtTheStartOfTheNextFrameAndRepeatRequestsAreI
     EXPECT_EQ(W().ObjectCount(), objects) << "nothing is made in the frame of the request";
     EXPECT_TRUE(done.empty());
 
+    StepToTheFrameBeforeDue();
+    EXPECT_TRUE(original) << "the object stays whole until the halves appear";
     tw.Step();
     ASSERT_EQ(done.size(), 1u);
     const ObjectSliceResult& result = done[0];
@@ -67,7 +78,7 @@ TEST_F(AsyncSliceTest, HalvesAppearAtTheStartOfTheNextFrameAndRepeatRequestsAreI
     // A half can be cut again the same way, also from a completion callback.
     SceneObject& bottom = *result.negative;
     EXPECT_TRUE(Request(bottom, Plane{{1, 0, 0}, 0.1f}, 8));
-    tw.Step();
+    tw.Step(kDelay);
     ASSERT_EQ(done.size(), 2u);
     EXPECT_EQ(done[1].status, ObjectSliceStatus::Cut);
     EXPECT_EQ(done[1].sliceId, 8);
@@ -77,7 +88,7 @@ TEST_F(AsyncSliceTest, TheCutUsesTheMeshAsItWasWhenAsked) {
     SceneObject& crate = Crate<engine::AsyncSliceable>("Crate", {0, 0, 0});
     ASSERT_TRUE(Request(crate, Plane{{1, 0, 0}, 0.2f}, 1));
     crate.GetComponent<engine::MeshRenderer>()->SetMesh("sphere");
-    tw.Step();
+    tw.Step(kDelay);
     ASSERT_EQ(done.size(), 1u);
     ASSERT_EQ(done[0].status, ObjectSliceStatus::Cut);
     // A box cut across stays a box of 12 + 2 triangles on each side; a sphere would be far more.
@@ -85,7 +96,7 @@ TEST_F(AsyncSliceTest, TheCutUsesTheMeshAsItWasWhenAsked) {
         EXPECT_LE(half->GetComponent<engine::MeshRenderer>()->Mesh()->TriangleCount(), 14u);
 }
 
-TEST_F(AsyncSliceTest, RequestsThatComeToNothingAreReportedTheNextFrame) {
+TEST_F(AsyncSliceTest, RequestsThatComeToNothingAreReportedWhenDue) {
     struct Case {
         std::string name;
         std::function<void(SceneObject&)> before;  // before the request
@@ -109,7 +120,7 @@ TEST_F(AsyncSliceTest, RequestsThatComeToNothingAreReportedTheNextFrame) {
         c.before(crate);
         ASSERT_TRUE(Request(crate, c.plane, 3));
         c.after(crate);
-        EXPECT_TRUE(done.empty());
+        StepToTheFrameBeforeDue();
         tw.Step();
         ASSERT_EQ(done.size(), 1u);
         EXPECT_EQ(done[0].status, c.status);
@@ -145,7 +156,8 @@ TEST(SliceWorker, TasksGiveTheSameHalvesAsACutOnTheCallingThread) {
     engine::SliceWorker worker;
     std::vector<engine::SliceWorker::Ticket> tickets;
     for (size_t i = 0; i < meshes.size(); ++i)
-        tickets.push_back(worker.Submit(engine::SliceTask{meshes[i], planes[i], {}}));
+        tickets.push_back(worker.Submit(
+            engine::SliceTask{std::make_shared<const engine::MeshData>(meshes[i]), planes[i], {}}));
     EXPECT_EQ(worker.Outstanding(), meshes.size());
     engine::MeshSlicer slicer;
     for (size_t k = meshes.size(); k-- > 0;) {
@@ -153,8 +165,8 @@ TEST(SliceWorker, TasksGiveTheSameHalvesAsACutOnTheCallingThread) {
         engine::MeshData negative, positive;
         slicer.Slice(meshes[k], planes[k], negative, positive);
         EXPECT_EQ(output.result.status, engine::SliceStatus::Cut) << k;
-        EXPECT_EQ(output.negative.indices, negative.indices) << k;
-        EXPECT_EQ(output.positive.positions, positive.positions) << k;
+        EXPECT_EQ(output.negative->indices, negative.indices) << k;
+        EXPECT_EQ(output.positive->positions, positive.positions) << k;
     }
     EXPECT_EQ(worker.Outstanding(), 0u);
 }

@@ -21,6 +21,7 @@
 #include "engine/slice/MeshMeasures.h"
 #include "engine/slice/ObjectSlicer.h"
 #include "engine/slice/SecondJointRemover.h"
+#include "engine/slice/SliceSystem.h"
 #include "engine/slice/Sliceable.h"
 #include "engine/slice/SliceableCollider.h"
 #include "tests/slice/SliceWorldFixture.h"
@@ -428,7 +429,7 @@ TEST_F(SliceComponentsTest, SceneFilesSetTheFieldsAndReplaysCallTheCutOperations
                   {"object", "Barrel"},
                   {"args", engine::Value::MakeArray({engine::Value::MakeArray({1, 0, 0})})}})));
     ASSERT_EQ(Events("slice").size(), 2u) << "the synchronous cut, at once";
-    tw.Step();
+    tw.Step(engine::SliceSystem::kCompletionDelayFrames);
     const auto slices = Events("slice");
     ASSERT_EQ(slices.size(), 2u) << "the asynchronous one found its object cut meanwhile";
     ASSERT_EQ(Events("slice_dropped").size(), 1u);

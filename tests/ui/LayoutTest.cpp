@@ -2,8 +2,10 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "tests/ui/UiWorld.h"
 
 using engine::ui::Canvas;
@@ -146,3 +148,44 @@ TEST(LayoutTest, HitTestingFindsTheButtonUnderThePointerAtEachSize) {
 }
 
 }  // namespace
+
+// Drawing reads an element's Image and Text from its RectTransform: what it holds must follow the
+// graphics as they are added, enabled, disabled, deactivated and removed, in any order.
+TEST(LayoutTest, ARectTransformKnowsItsLiveImageAndText) {
+    using engine::ui::Image;
+    using engine::ui::Text;
+    UiWorld tw;
+    struct Case {
+        const char* name;
+        bool imageFirst;  // the Image is added before the RectTransform
+    };
+    for (const Case c : {Case{"rect first", false}, Case{"image first", true}}) {
+        SCOPED_TRACE(c.name);
+        engine::SceneObject& element = tw.Create(c.name);
+        Image* image = c.imageFirst ? element.AddComponent<Image>() : nullptr;
+        auto* rect = element.AddComponent<RectTransform>();
+        if (!image) image = element.AddComponent<Image>();
+        EXPECT_EQ(rect->DrawnImage(), image);
+        EXPECT_EQ(rect->DrawnText(), nullptr);
+        auto* text = element.AddComponent<Text>();
+        EXPECT_EQ(rect->DrawnText(), text);
+
+        image->SetEnabled(false);
+        EXPECT_EQ(rect->DrawnImage(), nullptr) << "disabled";
+        image->SetEnabled(true);
+        EXPECT_EQ(rect->DrawnImage(), image);
+        element.SetActive(false);
+        EXPECT_EQ(rect->DrawnImage(), nullptr) << "inactive";
+        EXPECT_EQ(rect->DrawnText(), nullptr) << "inactive";
+        element.SetActive(true);
+        EXPECT_EQ(rect->DrawnImage(), image);
+        EXPECT_EQ(rect->DrawnText(), text);
+
+        auto* second = element.AddComponent<Image>();
+        EXPECT_EQ(rect->DrawnImage(), image) << "the first stays";
+        element.RemoveComponentImmediate(image);
+        EXPECT_EQ(rect->DrawnImage(), second) << "another live image takes its place";
+        element.RemoveComponentImmediate(text);
+        EXPECT_EQ(rect->DrawnText(), nullptr);
+    }
+}

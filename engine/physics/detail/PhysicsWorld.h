@@ -131,6 +131,8 @@ inline glm::quat ToGlm(const btQuaternion& q) {
 // Shapes (ShapeFactory.cpp). `scale` is the object's world scale; `forDynamicBody` turns
 // triangle meshes into hulls.
 BuiltShape BuildShape(const Collider& collider, const glm::vec3& scale, bool forDynamicBody);
+// The hull of `points` (at least one) around their centroid, at `scale`. Safe on any thread.
+BuiltShape BuildHullShape(const std::vector<glm::vec3>& points, const glm::vec3& scale);
 
 class PhysicsWorld {
 public:

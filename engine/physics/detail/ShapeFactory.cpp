@@ -11,6 +11,7 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/ConvexCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PreparedHull.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
@@ -73,27 +74,24 @@ BuiltShape Mover(const CharacterMover& c) {
     return out;
 }
 
-// A hull around the centroid of the points, so that a body's centre of mass sits inside it.
 BuiltShape Hull(const std::vector<glm::vec3>& points, const glm::vec3& scale,
                 const Collider& owner) {
-    BuiltShape out;
     if (points.empty()) {
         Log::Warning("physics: " + owner.Name() +
                      ": a convex shape without points stands in as a small sphere");
+        BuiltShape out;
         out.shape = std::make_unique<btSphereShape>(kMinExtent);
         return out;
     }
-    glm::vec3 centroid(0.0f);
-    for (const glm::vec3& p : points) centroid += p;
-    centroid /= static_cast<float>(points.size());
-    auto hull = std::make_unique<btConvexHullShape>();
-    for (const glm::vec3& p : points) hull->addPoint(ToBt((p - centroid) * scale), false);
-    hull->recalcLocalAabb();
-    hull->optimizeConvexHull();
-    hull->setMargin(kHullMargin);
-    out.shape = std::move(hull);
-    out.offset = centroid;
-    return out;
+    return BuildHullShape(points, scale);
+}
+
+// A hull made ahead for exactly these points and this scale stands in for building one.
+BuiltShape ConvexHull(const ConvexCollider& collider, const glm::vec3& scale) {
+    if (std::shared_ptr<PreparedHull> prepared = collider.TakePreparedHull())
+        if (prepared->Scale() == scale && prepared->BuiltFrom(collider.Points()))
+            if (BuiltShape shape = prepared->Take(); shape.shape) return shape;
+    return Hull(collider.Points(), scale, collider);
 }
 
 BuiltShape TriangleMesh(const MeshCollider& c, const glm::vec3& scale) {
@@ -122,6 +120,22 @@ std::vector<glm::vec3> MeshPoints(const MeshCollider& c) {
 
 }  // namespace
 
+// A hull around the centroid of the points, so that a body's centre of mass sits inside it.
+BuiltShape BuildHullShape(const std::vector<glm::vec3>& points, const glm::vec3& scale) {
+    glm::vec3 centroid(0.0f);
+    for (const glm::vec3& p : points) centroid += p;
+    centroid /= static_cast<float>(points.size());
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (const glm::vec3& p : points) hull->addPoint(ToBt((p - centroid) * scale), false);
+    hull->recalcLocalAabb();
+    hull->optimizeConvexHull();
+    hull->setMargin(kHullMargin);
+    BuiltShape out;
+    out.shape = std::move(hull);
+    out.offset = centroid;
+    return out;
+}
+
 BuiltShape BuildShape(const Collider& collider, const glm::vec3& scale, bool forDynamicBody) {
     switch (collider.Shape()) {
         case ColliderShape::Box:
@@ -133,7 +147,7 @@ BuiltShape BuildShape(const Collider& collider, const glm::vec3& scale, bool for
         case ColliderShape::Mover:
             return Mover(static_cast<const CharacterMover&>(collider));
         case ColliderShape::Convex:
-            return Hull(static_cast<const ConvexCollider&>(collider).Points(), scale, collider);
+            return ConvexHull(static_cast<const ConvexCollider&>(collider), scale);
         case ColliderShape::Mesh: {
             const auto& mesh = static_cast<const MeshCollider&>(collider);
             if (forDynamicBody) return Hull(MeshPoints(mesh), scale, collider);

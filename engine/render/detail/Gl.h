@@ -86,6 +86,8 @@ namespace engine::detail {
     X(READBUFFER, ReadBuffer)                                         \
     X(DRAWBUFFERS, DrawBuffers)                                       \
     X(DRAWELEMENTS, DrawElements)                                     \
+    X(DRAWELEMENTSINSTANCED, DrawElementsInstanced)                   \
+    X(VERTEXATTRIBDIVISOR, VertexAttribDivisor)                       \
     X(DRAWARRAYS, DrawArrays)                                         \
     X(FINISH, Finish)
 

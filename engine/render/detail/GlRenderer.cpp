@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <span>
+#include <tuple>
 
 #include <fmt/core.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -27,7 +28,10 @@
 namespace engine::detail {
 namespace {
 
-constexpr int kFloatsPerVertex = 12;         // position 3, normal 3, uv 2, colour 4
+constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
+constexpr int kInstanceFloats = 29;   // model matrix 16, normal matrix 9, colour 4
+constexpr GLuint kFirstInstanceAttribute = 4;
+constexpr int kInstanceAttributes = 8;       // model columns 4, normal matrix columns 3, colour 1
 constexpr int kParticleFloats = 10;          // centre 3, corner 2, size 1, colour 4
 constexpr float kShadowCasterReach = 60.0f;  // how far behind the lit region casters count
 constexpr int kSweepInterval = 120;          // frames between sweeps of dropped meshes
@@ -65,12 +69,40 @@ void FlipRows(const uint8_t* from, uint8_t* to, int width, int height) {
     for (int y = 0; y < height; ++y) std::copy_n(&from[y * row], row, &to[(height - 1 - y) * row]);
 }
 
-// Draws `indexCount` indices of `vao`'s index buffer from `firstIndex` on, as triangles.
-void DrawTriangles(GlApi& gl, GLuint vao, uint32_t firstIndex, uint32_t indexCount) {
-    gl.BindVertexArray(vao);
-    gl.DrawElements(
-        GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(static_cast<size_t>(firstIndex) * sizeof(uint32_t)));
+// The size in floats of instance attribute i (see kInstanceFloats).
+GLint InstanceAttributeSize(int i) {
+    return i < 4 ? 4 : i < 7 ? 3 : 4;
+}
+
+// Marks the bound vertex array's instance attributes as advancing once per instance.
+void EnableInstanceAttributes(GlApi& gl) {
+    for (int i = 0; i < kInstanceAttributes; ++i) {
+        gl.EnableVertexAttribArray(kFirstInstanceAttribute + i);
+        gl.VertexAttribDivisor(kFirstInstanceAttribute + i, 1);
+    }
+}
+
+// Points the bound vertex array's instance attributes at instance `first` of the bound array
+// buffer.
+void PointInstanceAttributes(GlApi& gl, size_t first) {
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    size_t offset = first * stride;
+    for (int i = 0; i < kInstanceAttributes; ++i) {
+        const GLint size = InstanceAttributeSize(i);
+        gl.VertexAttribPointer(kFirstInstanceAttribute + i, size, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<const void*>(offset));
+        offset += static_cast<size_t>(size) * sizeof(float);
+    }
+}
+
+// Appends one instance: the model matrix, the normal matrix and the colour.
+void AppendInstance(std::vector<float>& out, const glm::mat4& model, const Color& color) {
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    const float* m = glm::value_ptr(model);
+    const float* n = glm::value_ptr(normal);
+    out.insert(out.end(), m, m + 16);
+    out.insert(out.end(), n, n + 9);
+    out.insert(out.end(), {color.r, color.g, color.b, color.a});
 }
 
 }  // namespace
@@ -83,7 +115,26 @@ struct GlRenderer::DrawItem {
     bool receiveShadows;
     float distance;  // from the camera, for sorting transparent items
     bool sprite;
+    GLuint texture = 0;
+    bool mirrored = false;  // a mirroring scale: the winding turns over
 };
+
+namespace {
+
+// What items must share to be drawn in one instanced call: the same triangles, the same state
+// and the same uniforms (the colour and the pose are per instance).
+auto BatchKey(const GlRenderer::DrawItem& item) {
+    const Material& m = *item.material;
+    return std::make_tuple(item.mesh, item.firstIndex, item.indexCount, item.texture, m.lit,
+                           m.flatShading, item.receiveShadows, item.mirrored, item.sprite);
+}
+
+// The shadow pass needs the triangles only.
+auto CasterKey(const GlRenderer::DrawItem& item) {
+    return std::make_tuple(item.mesh, item.firstIndex, item.indexCount);
+}
+
+}  // namespace
 
 struct GlRenderer::FrameState {
     int width = 0, height = 0;
@@ -97,6 +148,7 @@ struct GlRenderer::FrameState {
     float shadowStrength = 0, shadowSoftness = 1;
     glm::mat4 lightViewProj{1};
     std::vector<DrawItem> opaque, transparent, casters;
+    std::vector<float> instances;  // reused by each pass
     RenderStats stats;
 };
 
@@ -156,6 +208,7 @@ GlRenderer::GlRenderer(Window& window) : _window(window) {
     gl.GenBuffers(1, &_particleIbo);
     gl.GenVertexArrays(1, &_lineVao);
     gl.GenBuffers(1, &_lineVbo);
+    gl.GenBuffers(1, &_instanceVbo);
     GLint maxSamples = 0;
     gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     _samples = std::clamp(maxSamples, 0, 4);
@@ -175,6 +228,7 @@ GlRenderer::~GlRenderer() {
     gl.DeleteBuffers(1, &_particleIbo);
     gl.DeleteVertexArrays(1, &_lineVao);
     gl.DeleteBuffers(1, &_lineVbo);
+    gl.DeleteBuffers(1, &_instanceVbo);
     for (Program* p : {&_mesh, &_shadow, &_sky, &_particle, &_line})
         if (p->id) gl.DeleteProgram(p->id);
 }
@@ -294,6 +348,7 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const MeshData>& 
                   static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                   GL_STATIC_DRAW);
     SetFloatAttributes(gl, kFloatsPerVertex, {3, 3, 2, 4});
+    EnableInstanceAttributes(gl);
     gl.BindVertexArray(0);
     return &gpu;
 }
@@ -358,9 +413,16 @@ void GlRenderer::CollectItems(const World& world, FrameState& frame) {
             if (sub.indexCount == 0 || sub.firstIndex + sub.indexCount > data->indices.size())
                 continue;
             const Material& material = r->MaterialFor(sub.materialIndex);
-            DrawItem item{
-                gpu,      model, &material, sub.firstIndex, sub.indexCount, r->receiveShadows,
-                distance, false};
+            DrawItem item{gpu,
+                          model,
+                          &material,
+                          sub.firstIndex,
+                          sub.indexCount,
+                          r->receiveShadows,
+                          distance,
+                          false,
+                          TextureFor(material.texture),
+                          glm::determinant(glm::mat3(model)) < 0};
             (material.transparent ? frame.transparent : frame.opaque).push_back(item);
             if (!material.transparent && r->castShadows) frame.casters.push_back(item);
         }
@@ -380,7 +442,7 @@ void GlRenderer::CollectItems(const World& world, FrameState& frame) {
         const float distance = glm::distance(glm::vec3(model[3]), frame.cameraPos);
         frame.transparent.push_back(DrawItem{quadGpu, model, &spriteMaterials.back(), 0,
                                              static_cast<uint32_t>(quad->indices.size()), false,
-                                             distance, true});
+                                             distance, true, TextureFor(s->sprite)});
     }
     std::stable_sort(frame.transparent.begin(), frame.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
@@ -428,23 +490,31 @@ void GlRenderer::ShadowPass(FrameState& frame) {
 
     gl.BindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     gl.Viewport(0, 0, _shadowSize, _shadowSize);
-    gl.DepthMask(GL_TRUE);
+    _state.Count();
+    _state.DepthMask(true);
     gl.Clear(GL_DEPTH_BUFFER_BIT);
-    gl.Enable(GL_DEPTH_TEST);
+    _state.Set(GL_DEPTH_TEST, true);
     gl.DepthFunc(GL_LEQUAL);
-    gl.Disable(GL_CULL_FACE);
-    gl.Enable(GL_POLYGON_OFFSET_FILL);
+    _state.Set(GL_CULL_FACE, false);
+    _state.Set(GL_POLYGON_OFFSET_FILL, true);
     gl.PolygonOffset(1.5f, 3.0f);
-    gl.UseProgram(_shadow.id);
+    _state.UseProgram(_shadow.id);
     gl.UniformMatrix4fv(_shadow.Uniform(gl, "uLightViewProj"), 1, GL_FALSE,
                         glm::value_ptr(frame.lightViewProj));
-    const GLint modelLoc = _shadow.Uniform(gl, "uModel");
-    for (const DrawItem& item : frame.casters) {
-        gl.UniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(item.model));
-        DrawTriangles(gl, item.mesh->vao, item.firstIndex, item.indexCount);
-        ++frame.stats.drawCalls;
+    // Casters of the same triangles go in one call, whatever their materials.
+    std::vector<const DrawItem*> order;
+    for (const DrawItem& item : frame.casters) order.push_back(&item);
+    std::stable_sort(order.begin(), order.end(), [](const DrawItem* a, const DrawItem* b) {
+        return CasterKey(*a) < CasterKey(*b);
+    });
+    UploadInstances(order, frame);
+    for (size_t first = 0; first < order.size();) {
+        size_t end = first + 1;
+        while (end < order.size() && CasterKey(*order[end]) == CasterKey(*order[first])) ++end;
+        DrawInstances(*order[first], first, end - first, frame);
+        first = end;
     }
-    gl.Disable(GL_POLYGON_OFFSET_FILL);
+    _state.Set(GL_POLYGON_OFFSET_FILL, false);
 }
 
 void GlRenderer::SetFrameUniforms(Program& p, const FrameState& frame) {
@@ -458,25 +528,53 @@ void GlRenderer::SetFrameUniforms(Program& p, const FrameState& frame) {
 
 void GlRenderer::SkyPass(FrameState& frame) {
     auto& gl = Gl();
-    gl.Disable(GL_DEPTH_TEST);
-    gl.DepthMask(GL_FALSE);
-    gl.Disable(GL_BLEND);
-    gl.UseProgram(_sky.id);
+    _state.Set(GL_DEPTH_TEST, false);
+    _state.DepthMask(false);
+    _state.Set(GL_BLEND, false);
+    _state.UseProgram(_sky.id);
     const glm::mat4 inverse = glm::inverse(frame.viewProj);
     gl.UniformMatrix4fv(_sky.Uniform(gl, "uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
     gl.Uniform3fv(_sky.Uniform(gl, "uSkyTop"), 1, glm::value_ptr(Rgb(frame.env.skyTopColor)));
     gl.Uniform3fv(_sky.Uniform(gl, "uSkyHorizon"), 1,
                   glm::value_ptr(Rgb(frame.env.skyHorizonColor)));
     gl.Uniform3fv(_sky.Uniform(gl, "uSkyBottom"), 1, glm::value_ptr(Rgb(frame.env.skyBottomColor)));
-    gl.BindVertexArray(_emptyVao);
+    _state.BindVertexArray(_emptyVao);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
     ++frame.stats.drawCalls;
+    ++frame.stats.triangles;
+}
+
+void GlRenderer::UploadInstances(const std::vector<const DrawItem*>& items, FrameState& frame) {
+    std::vector<float>& data = frame.instances;
+    data.clear();
+    data.reserve(items.size() * kInstanceFloats);
+    for (const DrawItem* item : items) AppendInstance(data, item->model, item->material->color);
+    auto& gl = Gl();
+    gl.BindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+                  data.data(), GL_STREAM_DRAW);
+    _state.Count();
+}
+
+void GlRenderer::DrawInstances(const DrawItem& item, size_t first, size_t count,
+                               FrameState& frame) {
+    auto& gl = Gl();
+    _state.BindVertexArray(item.mesh->vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    PointInstanceAttributes(gl, first);
+    _state.Count();
+    gl.DrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<size_t>(item.firstIndex) * sizeof(uint32_t)),
+        static_cast<GLsizei>(count));
+    ++frame.stats.drawCalls;
+    frame.stats.triangles += static_cast<int>(item.indexCount / 3 * count);
 }
 
 void GlRenderer::MeshPass(FrameState& frame, bool transparent) {
     auto& gl = Gl();
     Program& p = _mesh;
-    gl.UseProgram(p.id);
+    _state.UseProgram(p.id);
     SetFrameUniforms(p, frame);
     const EnvironmentSettings& env = frame.env;
     gl.Uniform3fv(p.Uniform(gl, "uLightDir"), 1, glm::value_ptr(frame.lightDir));
@@ -494,49 +592,50 @@ void GlRenderer::MeshPass(FrameState& frame, bool transparent) {
     gl.ActiveTexture(GL_TEXTURE1);
     gl.BindTexture(GL_TEXTURE_2D, _shadowDepth);
     gl.ActiveTexture(GL_TEXTURE0);
+    _state.Count();
 
-    gl.Enable(GL_DEPTH_TEST);
+    _state.Set(GL_DEPTH_TEST, true);
     gl.DepthFunc(GL_LEQUAL);
-    gl.DepthMask(transparent ? GL_FALSE : GL_TRUE);
-    if (transparent) {
-        gl.Enable(GL_BLEND);
-        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        gl.Disable(GL_BLEND);
-    }
-    const GLint modelLoc = p.Uniform(gl, "uModel"), normalLoc = p.Uniform(gl, "uNormalMatrix");
-    const GLint colorLoc = p.Uniform(gl, "uColor"), litLoc = p.Uniform(gl, "uLit");
-    const GLint flatLoc = p.Uniform(gl, "uFlat"), shadowedLoc = p.Uniform(gl, "uShadowed");
-    GLuint boundTexture = 0;
-    for (const DrawItem& item : transparent ? frame.transparent : frame.opaque) {
+    _state.DepthMask(!transparent);
+    _state.Set(GL_BLEND, transparent);
+    if (transparent) _state.BlendAdditive(false);
+    const GLint litLoc = p.Uniform(gl, "uLit"), flatLoc = p.Uniform(gl, "uFlat");
+    const GLint shadowedLoc = p.Uniform(gl, "uShadowed");
+
+    // Opaque items are grouped by what they share, so that repeated meshes go in one call each;
+    // transparent ones keep their order (farthest first) and only neighbours that match share.
+    std::vector<const DrawItem*> order;
+    for (const DrawItem& item : transparent ? frame.transparent : frame.opaque)
+        order.push_back(&item);
+    if (!transparent)
+        std::stable_sort(order.begin(), order.end(), [](const DrawItem* a, const DrawItem* b) {
+            return BatchKey(*a) < BatchKey(*b);
+        });
+    UploadInstances(order, frame);
+    for (size_t first = 0; first < order.size();) {
+        const DrawItem& item = *order[first];
+        size_t end = first + 1;
+        while (end < order.size() && BatchKey(*order[end]) == BatchKey(item)) ++end;
         const Material& m = *item.material;
         // Sprites are seen from both sides and sit just above the surface under them.
         if (item.sprite) {
-            gl.Disable(GL_CULL_FACE);
-            gl.Enable(GL_POLYGON_OFFSET_FILL);
+            _state.Set(GL_CULL_FACE, false);
+            _state.Set(GL_POLYGON_OFFSET_FILL, true);
             gl.PolygonOffset(kSpriteDepthOffset, kSpriteDepthOffset);
         } else {
-            gl.Enable(GL_CULL_FACE);
-            gl.Disable(GL_POLYGON_OFFSET_FILL);
+            _state.Set(GL_CULL_FACE, true);
+            _state.Set(GL_POLYGON_OFFSET_FILL, false);
             // A mirroring scale turns the winding over once more.
-            gl.FrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
+            _state.FrontFace(item.mirrored ? GL_CCW : GL_CW);
         }
-        const glm::mat4 normalMatrix = glm::transpose(glm::inverse(item.model));
-        gl.UniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(item.model));
-        gl.UniformMatrix4fv(normalLoc, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        gl.Uniform4f(colorLoc, m.color.r, m.color.g, m.color.b, m.color.a);
         gl.Uniform1i(litLoc, m.lit ? 1 : 0);
         gl.Uniform1i(flatLoc, m.flatShading ? 1 : 0);
         gl.Uniform1i(shadowedLoc, frame.shadows && item.receiveShadows ? 1 : 0);
-        const GLuint texture = TextureFor(m.texture);
-        if (texture != boundTexture) {
-            gl.BindTexture(GL_TEXTURE_2D, texture);
-            boundTexture = texture;
-        }
-        DrawTriangles(gl, item.mesh->vao, item.firstIndex, item.indexCount);
-        ++frame.stats.drawCalls;
+        _state.BindTexture(item.texture);
+        DrawInstances(item, first, end - first, frame);
+        first = end;
     }
-    gl.Disable(GL_POLYGON_OFFSET_FILL);
+    _state.Set(GL_POLYGON_OFFSET_FILL, false);
 }
 
 void GlRenderer::ParticlePass(const World& world, FrameState& frame) {
@@ -553,16 +652,17 @@ void GlRenderer::ParticlePass(const World& world, FrameState& frame) {
     std::stable_sort(batches.begin(), batches.end(),
                      [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
 
-    gl.UseProgram(_particle.id);
+    _state.UseProgram(_particle.id);
     SetFrameUniforms(_particle, frame);
     gl.Uniform3fv(_particle.Uniform(gl, "uCameraRight"), 1, glm::value_ptr(frame.cameraRight));
     gl.Uniform3fv(_particle.Uniform(gl, "uCameraUp"), 1, glm::value_ptr(frame.cameraUp));
     const GLint additiveLoc = _particle.Uniform(gl, "uAdditive");
-    gl.Enable(GL_DEPTH_TEST);
-    gl.DepthMask(GL_FALSE);
-    gl.Disable(GL_CULL_FACE);
-    gl.Enable(GL_BLEND);
-    gl.BindVertexArray(_particleVao);
+    _state.Set(GL_DEPTH_TEST, true);
+    _state.DepthMask(false);
+    _state.Set(GL_CULL_FACE, false);
+    _state.Set(GL_BLEND, true);
+    _state.BindVertexArray(_particleVao);
+    _state.Count();
     gl.BindBuffer(GL_ARRAY_BUFFER, _particleVbo);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _particleIbo);
     SetFloatAttributes(gl, kParticleFloats, {3, 2, 1, 4});
@@ -610,31 +710,30 @@ void GlRenderer::ParticlePass(const World& world, FrameState& frame) {
         }
         gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                       vertices.data(), GL_STREAM_DRAW);
-        if (e.additive)
-            gl.BlendFunc(GL_ONE, GL_ONE);
-        else
-            gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                                 GL_ONE_MINUS_SRC_ALPHA);
+        _state.Count();  // the particle buffer
+        _state.BlendAdditive(e.additive);
         gl.Uniform1i(additiveLoc, e.additive ? 1 : 0);
         gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
         ++frame.stats.drawCalls;
         frame.stats.particles += static_cast<int>(quads);
+        frame.stats.triangles += static_cast<int>(quads * 2);
     }
-    gl.BindVertexArray(0);
+    _state.BindVertexArray(0);
 }
 
 void GlRenderer::LinePass(FrameState& frame) {
     auto& vertices = DebugLineVertices();
     if (vertices.empty()) return;
     auto& gl = Gl();
-    gl.UseProgram(_line.id);
+    _state.UseProgram(_line.id);
     gl.UniformMatrix4fv(_line.Uniform(gl, "uViewProj"), 1, GL_FALSE,
                         glm::value_ptr(frame.viewProj));
-    gl.Enable(GL_DEPTH_TEST);
-    gl.DepthMask(GL_FALSE);
-    gl.Enable(GL_BLEND);
-    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl.BindVertexArray(_lineVao);
+    _state.Set(GL_DEPTH_TEST, true);
+    _state.DepthMask(false);
+    _state.Set(GL_BLEND, true);
+    _state.BlendAdditive(false);
+    _state.BindVertexArray(_lineVao);
+    _state.Count();
     gl.BindBuffer(GL_ARRAY_BUFFER, _lineVbo);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                   vertices.data(), GL_STREAM_DRAW);
@@ -643,7 +742,7 @@ void GlRenderer::LinePass(FrameState& frame) {
     gl.DrawArrays(GL_LINES, 0, count);
     ++frame.stats.drawCalls;
     frame.stats.lines = count / 2;
-    gl.BindVertexArray(0);
+    _state.BindVertexArray(0);
 }
 
 RenderStats GlRenderer::DrawScene(const World& world, int width, int height) {
@@ -674,31 +773,35 @@ RenderStats GlRenderer::DrawScene(const World& world, int width, int height) {
     }
 
     CollectItems(world, frame);
+    // Collecting may have uploaded meshes and textures; other code changed state since the
+    // last frame.
+    _state.Forget();
     const Light* light = Light::Main();
     if (light && light->shadows && camera) ShadowPass(frame);
 
     MakeSceneTarget(frame.width, frame.height);
     gl.BindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
     gl.Viewport(0, 0, frame.width, frame.height);
-    gl.DepthMask(GL_TRUE);
+    _state.Count();
+    _state.DepthMask(true);
     gl.ClearColor(0, 0, 0, 1);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SkyPass(frame);
     if (camera) {
         // The view flips Z (see Camera::ViewMatrix), so counter-clockwise faces turn clockwise on
         // screen.
-        gl.FrontFace(GL_CW);
+        _state.FrontFace(GL_CW);
         gl.CullFace(GL_BACK);
         MeshPass(frame, false);
         MeshPass(frame, true);
         ParticlePass(world, frame);
         LinePass(frame);
-        gl.FrontFace(GL_CCW);
+        _state.FrontFace(GL_CCW);
     }
-    gl.Disable(GL_CULL_FACE);
-    gl.Disable(GL_DEPTH_TEST);
-    gl.Disable(GL_BLEND);
-    gl.DepthMask(GL_TRUE);
+    _state.Set(GL_CULL_FACE, false);
+    _state.Set(GL_DEPTH_TEST, false);
+    _state.Set(GL_BLEND, false);
+    _state.DepthMask(true);
 
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -706,10 +809,17 @@ RenderStats GlRenderer::DrawScene(const World& world, int width, int height) {
                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.Viewport(0, 0, frame.width, frame.height);
-    gl.BindVertexArray(0);
-    gl.UseProgram(0);
+    _state.Count();
+    _state.BindVertexArray(0);
+    _state.UseProgram(0);
     SweepMeshes();
+    frame.stats.stateChanges = _state.Changes();
+    _state.ResetCount();
     return frame.stats;
+}
+
+void GlRenderer::Finish() {
+    Gl().Finish();
 }
 
 Image GlRenderer::ReadBackBuffer(int width, int height) {

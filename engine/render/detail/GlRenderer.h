@@ -15,6 +15,7 @@
 #include "engine/core/MeshData.h"
 #include "engine/render/Image.h"
 #include "engine/render/detail/Gl.h"
+#include "engine/render/detail/GlStateCache.h"
 
 namespace engine {
 class World;
@@ -25,6 +26,8 @@ namespace engine::detail {
 
 struct RenderStats {
     int drawCalls = 0;
+    int stateChanges = 0;  // GL state changes sent (programs, buffers, textures, switches)
+    int triangles = 0;     // drawn, instances counted one by one (shadow map included)
     int meshes = 0;
     int particles = 0;
     int sprites = 0;
@@ -45,6 +48,11 @@ public:
     RenderStats DrawScene(const World& world, int width, int height);
     // Reads the back buffer (after overlays, before the swap).
     Image ReadBackBuffer(int width, int height);
+    // Blocks until the GPU has carried out every command sent so far.
+    void Finish();
+
+    // One mesh range drawn in a pass (the sources of a frame's draw calls).
+    struct DrawItem;
 
 private:
     struct Program {
@@ -57,7 +65,6 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         void Delete(GlApi& gl);  // frees the GL objects
     };
-    struct DrawItem;
     struct FrameState;
 
     bool Compile(Program& program, const char* vertex, const char* fragment);
@@ -74,6 +81,10 @@ private:
     void ParticlePass(const World& world, FrameState& frame);
     void LinePass(FrameState& frame);
     void SetFrameUniforms(Program& program, const FrameState& frame);
+    // Uploads the instances of `items` (in order) to the instance buffer.
+    void UploadInstances(const std::vector<const DrawItem*>& items, FrameState& frame);
+    // Draws `count` instances of `item`'s triangles, from instance `first` of the buffer.
+    void DrawInstances(const DrawItem& item, size_t first, size_t count, FrameState& frame);
 
     Window& _window;
     std::string _initError;
@@ -86,6 +97,8 @@ private:
     int _sceneWidth = 0, _sceneHeight = 0, _samples = 4;
     GLuint _particleVao = 0, _particleVbo = 0, _particleIbo = 0;
     GLuint _lineVao = 0, _lineVbo = 0;
+    GLuint _instanceVbo = 0;
+    GlStateCache _state;
     size_t _particleCapacity = 0;
     std::unordered_map<const MeshData*, GpuMesh> _meshes;
     std::map<std::string, GLuint> _textures;

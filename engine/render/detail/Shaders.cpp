@@ -19,8 +19,10 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
+// Per instance: the model matrix, the normal matrix and the material colour.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+layout(location = 11) in vec4 aTint;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
@@ -29,11 +31,11 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vLightSpace;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(uNormalMatrix) * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vUv = aUv;
-    vColor = aColor;
+    vColor = aTint * aColor;
     vLightSpace = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
@@ -45,7 +47,6 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vLightSpace;
-uniform vec4 uColor;
 uniform int uLit;
 uniform int uFlat;
 uniform int uShadowed;
@@ -75,7 +76,7 @@ float Shadow(vec3 n) {
 }
 
 void main() {
-    vec4 albedo = uColor * vColor * texture(uTexture, vUv);
+    vec4 albedo = vColor * texture(uTexture, vUv);
     vec3 c = albedo.rgb;
     if (uLit != 0) {
         vec3 n;
@@ -94,9 +95,9 @@ void main() {
 
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;  // per instance
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uLightViewProj * aModel * vec4(aPosition, 1.0); }
 )";
 
 const char* const kShadowFragment = R"(

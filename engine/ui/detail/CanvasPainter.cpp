@@ -120,10 +120,8 @@ ImVec2 CanvasPainter::ToList(const Placement& p, const glm::vec2& local) const {
 void CanvasPainter::Paint(const std::vector<LayoutEntry>& layout) {
     for (const LayoutEntry& entry : layout) {
         if (!entry.rect) continue;
-        if (auto* image = entry.object->GetComponent<Image>(); image && image->Enabled())
-            PaintImage(entry, *image);
-        if (auto* text = entry.object->GetComponent<Text>(); text && text->Enabled())
-            PaintText(entry, *text);
+        if (const Image* image = entry.rect->DrawnImage()) PaintImage(entry, *image);
+        if (const Text* text = entry.rect->DrawnText()) PaintText(entry, *text);
     }
 }
 
