@@ -70,6 +70,13 @@ bool HoldsALevelWithoutTheGame(const engine::World& world) {
     return world.FindFirst<LevelController>(true) && !world.FindFirst<GameC>(true);
 }
 
+// Samples (content/samples/) bring their own level pieces and play without the boot scene.
+bool IsSample(const engine::SceneManager& scenes, const std::string& path) {
+    std::error_code ec;
+    return fs::equivalent(fs::path(path).parent_path(), fs::path(scenes.ContentRoot()) / "samples",
+                          ec);
+}
+
 }  // namespace
 
 int RunGame(const Options& options, bool windowed) {
@@ -121,7 +128,8 @@ int RunGame(const Options& options, bool windowed) {
         options.scenePath.empty() ? scenes.PathForBuildIndex(0) : options.scenePath;
     if (!scenes.LoadNow(firstScene, options.scenePath.empty() ? 0 : -1))
         return ContentFailure(*scenes.LastError());
-    if (!options.scenePath.empty() && HoldsALevelWithoutTheGame(world))
+    if (!options.scenePath.empty() && !IsSample(scenes, options.scenePath) &&
+        HoldsALevelWithoutTheGame(world))
         return LevelSceneAlone(options.scenePath, 0);
 
     StopRule stop{options.frames, options.seconds, replay.LastFrame(), !windowed};

@@ -106,8 +106,11 @@ TEST(PlayerTemplateAnimationTest, HandsHoldTheSwordGripWhileRunningAndSpinning) 
     player_tests::PlayerWorld w;
     PlayerController& p = w.Player();
     engine::Transform& root = p.GetTransform();
-    auto grip = [&](const char* name) { return root.Find(std::string("Sword/Holder/") + name); };
+    auto grip = [&](const char* name) {
+        return root.Find(std::string("Sword/Holder/Blade/Sword/") + name);
+    };
     auto hand = [&](const char* name) { return root.Find(std::string("GFX/Hips/Torso/") + name); };
+    ASSERT_TRUE(grip("GripR") && hand("ArmUpper.R/ArmLower.R/Hand.R"));
     w.Press("w");
     w.Seconds(0.5f);
     EXPECT_TRUE(p.anim->anim->IsInState("Run"));

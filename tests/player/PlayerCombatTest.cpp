@@ -247,7 +247,8 @@ TEST(PlayerCombatTest, OnlyThePlayersOwnObjectOpensAPickup) {
     w.Press("w");
     auto swordInside = [&] {
         for (const auto& e : w.Events("trigger_enter"))
-            if (e.Find("a")->AsString() == "Blade" && e.Find("b")->AsString() == "PickupShield")
+            if (e.Find("a")->AsString() == "BladeCollider" &&
+                e.Find("b")->AsString() == "PickupShield")
                 return true;
         return false;
     };
