@@ -16,6 +16,7 @@
 #include "engine/prefs/FilePrefsStore.h"
 #include "game/GameC.h"
 #include "game/LevelController.h"
+#include "player/InputController.h"
 
 namespace bladeline {
 namespace fs = std::filesystem;
@@ -65,9 +66,11 @@ int LevelBuildIndexOf(const engine::SceneManager& scenes, const std::string& pat
     return 0;
 }
 
-// A scene outside the build list that still carries a level (a copy of a level file).
+// A scene outside the build list that still carries a level (a copy of a level file). A sample
+// that brings its own input controller (and so its joystick) plays on its own.
 bool HoldsALevelWithoutTheGame(const engine::World& world) {
-    return world.FindFirst<LevelController>(true) && !world.FindFirst<GameC>(true);
+    return world.FindFirst<LevelController>(true) && !world.FindFirst<GameC>(true) &&
+           !world.FindFirst<InputController>(true);
 }
 
 // Samples (content/samples/) bring their own level pieces and play without the boot scene.

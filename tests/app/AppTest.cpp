@@ -120,6 +120,11 @@ TEST_F(AppTest, ALevelSceneAloneSaysItNeedsTheBootSceneAndHowToStartIt) {
             .exitCode,
         0)
         << "a sample scene runs alone";
+    EXPECT_EQ(
+        Start(Headless("--frames 5 --scene " BLADELINE_CONTENT_DIR "/samples/enemies_arena.json"))
+            .exitCode,
+        0)
+        << "a level sample with its own input controller runs alone";
 }
 
 TEST_F(AppTest, ABrokenSceneStopsTheRunNamingTheFileAndPath) {

@@ -19,9 +19,9 @@ using game_tests::LevelWorld;
 namespace {
 
 constexpr int kFps = 60;
-// The archer template's bow hook: spawn 0.25 s and release 0.75 s into the attack state.
-constexpr float kSpawnTime = 0.25f;
-constexpr float kShootTime = 0.75f;
+// The archer template's bow hook: spawn 0.2 s and release 0.7 s into the attack state.
+constexpr float kSpawnTime = 0.2f;
+constexpr float kShootTime = 0.7f;
 
 // The archer 14 m from the player, beyond its 12 m detection volume, facing it.
 class ArcherTest : public ::testing::Test {

@@ -189,3 +189,20 @@ TEST(EnemyDetectBash, TurnsThroughTheFirstSequenceButLaterOnlyInThePauses) {
     w.Step(30);  // the pause after 4.0 s
     EXPECT_GT(w.Yaw(), heldYaw + 20) << "turns again in the pause";
 }
+
+TEST(EnemyDetectBash, TheBashersWindowsAreDeathBoxesThatKillThePlayerOnlyWhileOpen) {
+    LevelWorld w;
+    // The template's basher faces +z; its front window covers 0.9 to 2.7 m ahead.
+    w.LoadLevel(
+        R"({"id": 100, "name": "Basher", "template": "enemy_basher", "position": [0, 0, 0]})",
+        "[0, 0, 1.9]");
+    const EnemyDetectBash& bash = w.Get<EnemyDetectBash>("Basher");
+    const int opens = static_cast<int>(bash.triggerOnTimes[0] * 60);
+    w.Step(opens - 3);
+    EXPECT_FALSE(w.Player().IsDead()) << "the mark shows, the box is not on yet";
+    w.Step(6);
+    EXPECT_TRUE(w.Player().IsDead());
+    ASSERT_EQ(w.Events("death_box").size(), 1u);
+    EXPECT_EQ(w.Events("death_box")[0].Find("victim")->AsString(), "Player");
+    EXPECT_EQ(w.LevelEnds(), std::vector<bool>{false});
+}
