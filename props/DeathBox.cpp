@@ -22,7 +22,7 @@ void TurnOffBoxOn(engine::SceneObject& half) {
 }  // namespace
 
 void DeathBox::OnTriggerEnter(engine::Collider& other) {
-    if (other.isTrigger) return;
+    if (other.IsTrigger()) return;
     engine::SceneObject& victim = other.GetObject();
     if (&victim == &GetTransform().Root().GetObject()) return;
     IDamageable* damageable = victim.GetComponent<IDamageable>();

@@ -16,6 +16,6 @@ void PhysicsMover::OnControllerHit(const engine::ControllerHit& hit) {
     if (!active || !hit.collider) return;
     engine::RigidBody* body = hit.collider->AttachedRigidBody();
     const engine::CharacterMover* mover = character.Get();
-    if (!body || body->isKinematic || !mover) return;
+    if (!body || body->IsKinematic() || !mover) return;
     body->SetVelocity(body->Velocity() + mover->Velocity() * multy);
 }

@@ -31,14 +31,14 @@ TEST_F(MovingPropsTest, GravityActiveFreezesABodyInPlaceAndReleasesItToFall) {
     tw.Step(30);
     EXPECT_EQ(platform.GetTransform().Position(), held);
     EXPECT_EQ(platform.GetTransform().Rotation(), pose);
-    EXPECT_TRUE(body->isKinematic);
-    EXPECT_EQ(body->constraints.bits, engine::BodyConstraints::FreezeAll);
+    EXPECT_TRUE(body->IsKinematic());
+    EXPECT_EQ(body->Constraints().bits, engine::BodyConstraints::FreezeAll);
 
     gravity->GravityActive(true);
     tw.Step(30);
     EXPECT_LT(platform.GetTransform().Position().y, held.y - 0.5f);
-    EXPECT_EQ(body->constraints.bits, engine::BodyConstraints::None);
-    EXPECT_TRUE(body->useGravity);
+    EXPECT_EQ(body->Constraints().bits, engine::BodyConstraints::None);
+    EXPECT_TRUE(body->UseGravity());
 }
 
 TEST_F(MovingPropsTest, ARotatorTurnsAQuarterTurnEveryQuarterOfItsDurationEndlessly) {

@@ -59,7 +59,7 @@ TEST_F(PropSetupTest, GenGivesABareMeshEverythingACuttablePropNeedsAndRemovesIts
                                         "SecondJointRemover", "ObjectSlicer", "BoxCollider"}));
     EXPECT_EQ(tree.GetComponent<engine::ObjectSlicer>()->defaultCutMaterial.color, Red().color);
     // The primitive box spans -0.5..0.5: the new box collider takes those bounds.
-    EXPECT_EQ(tree.GetComponent<engine::BoxCollider>()->size, glm::vec3(1.0f));
+    EXPECT_EQ(tree.GetComponent<engine::BoxCollider>()->Size(), glm::vec3(1.0f));
 }
 
 TEST_F(PropSetupTest, GenAddsNothingToAPreparedProp) {
@@ -80,8 +80,8 @@ TEST_F(PropSetupTest, GenAddsNothingToAPreparedProp) {
     crate.GetComponent<GenerateSlicable>()->Gen();
     EXPECT_EQ(TypeNames(crate), before);
     EXPECT_EQ(crate.GetComponent<engine::ObjectSlicer>()->defaultCutMaterial.color, Red().color);
-    EXPECT_EQ(crate.GetComponent<engine::BoxCollider>()->size, glm::vec3(3.0f));
-    EXPECT_EQ(crate.GetComponent<engine::RigidBody>()->mass, 7.0f);
+    EXPECT_EQ(crate.GetComponent<engine::BoxCollider>()->Size(), glm::vec3(3.0f));
+    EXPECT_EQ(crate.GetComponent<engine::RigidBody>()->Mass(), 7.0f);
 }
 
 TEST_F(PropSetupTest, SliceEventRaisesOncePerCompletedCutOfItsObjectAndOfItsHalves) {

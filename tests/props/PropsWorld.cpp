@@ -24,7 +24,7 @@ engine::SceneObject& PropsWorld::Box(const std::string& name, glm::vec3 position
     engine::SceneObject& box = tw.Create(name);
     box.GetTransform().SetPosition(position);
     auto* shape = box.AddComponent<engine::BoxCollider>();
-    shape->size = size;
+    shape->SetSize(size);
     shape->SetTrigger(isTrigger);
     if (!isStatic) box.AddComponent<engine::RigidBody>()->SetKinematic(true);
     return box;
