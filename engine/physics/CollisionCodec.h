@@ -1,7 +1,8 @@
 #pragma once
 // How collision information travels through scene events: a persistent event that carries a
-// Collision hands its wired listeners the other shape, written as a reference, so an operation
-// that takes a Ref<Collider> can listen to a collision event as it listens to a trigger event.
+// Collision hands its wired listeners the other shape, by handle like any raised reference, so
+// an operation that takes a Ref<Collider> can listen to a collision event as it listens to a
+// trigger event.
 // An operation that takes a Collision reads one back with that shape and its body (no contact
 // points: they belong to the step that reported them).
 
@@ -22,8 +23,9 @@ struct FieldCodec<Collision> {
         f.collider = other.Get();
         f.rigidBody = f.collider ? f.collider->AttachedRigidBody() : nullptr;
     }
-    static Value Write(const Collision& f, const RefWriter& w) {
-        return FieldCodec<Ref<Collider>>::Write(Ref<Collider>(f.collider), w);
+    // By handle, as an event hands a raised reference over (PersistentEvent.h).
+    static Value Write(const Collision& f, const RefWriter&) {
+        return f.collider ? Value(detail::HandleId(*f.collider)) : Value(nullptr);
     }
 };
 

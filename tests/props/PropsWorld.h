@@ -1,6 +1,7 @@
 #pragma once
 // A test world for the level props: physics, the slice system, tweens and recorded haptics,
-// with boxes, damage receivers and a level with a player built in code.
+// the game's content folder (templates, models), with boxes, damage receivers and a level with
+// a player built in code.
 
 #include <string>
 #include <vector>
@@ -42,6 +43,6 @@ protected:
 
     std::vector<engine::Value> Events(const std::string& name) const { return tw.Events(name); }
 
-    testing_support::TestWorld tw;
+    testing_support::TestWorld tw{BLADELINE_CONTENT_DIR};
     engine::RecordingHaptics haptics;
 };

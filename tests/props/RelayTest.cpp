@@ -125,3 +125,53 @@ TEST_F(RelayTest, PropsReadFromASceneFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A turn trigger as a level file wires it: the flip and the turn listen to one event.
+TEST_F(RelayTest, AWiredTurnTriggerTurnsBy45ThenMinus45Then45) {
+    tw.LoadSceneText(R"({"objects": [
+        {"id": 1, "name": "Level", "components": [{"type": "LevelController", "pc": 2}]},
+        {"id": 2, "name": "Player", "position": [0, 10, 0], "components": [
+            {"type": "BoxCollider"}, {"type": "RigidBody", "isKinematic": true},
+            {"type": "PlayerController"}]},
+        {"id": 3, "name": "Crate", "position": [0, -10, 0], "components": [
+            {"type": "BoxCollider"}, {"type": "RigidBody", "isKinematic": true}]},
+        {"id": 4, "name": "Turn", "components": [
+            {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
+            {"type": "CollisionEventsFloat", "value": 45, "OnTriggerEnterEvent": [
+                {"object": 4, "component": "FloatChanger", "operation": "ChangeFloat"},
+                {"object": 1, "component": "LevelController", "operation": "TurnPlayer"}]},
+            {"type": "FloatChanger", "cef": 4}]},
+        {"id": 5, "name": "Wall", "position": [20, 0, 0], "components": [
+            {"type": "BoxCollider"},
+            {"type": "CollisionEvents", "OnCollisionEnterEvent": [
+                {"object": 1, "component": "LevelController", "operation": "TryEndLevel"}]}]},
+        {"id": 6, "name": "Enemy", "position": [-20, 0, 0], "components": [
+            {"type": "EnemyController"}]}
+    ]})");
+    tw.Step();
+    engine::SceneObject* player = W().FindObject("Player");
+    engine::SceneObject* crate = W().FindObject("Crate");
+    auto pass = [this](engine::SceneObject* body, glm::vec3 at) {
+        body->GetTransform().SetPosition(at);
+        tw.Step(3);
+        body->GetTransform().SetPosition({0, 10, 0});
+        tw.Step(40);
+    };
+    pass(player, glm::vec3(0.0f));
+    pass(crate, glm::vec3(0.0f));
+    pass(player, glm::vec3(0.0f));
+    pass(player, glm::vec3(0.0f));
+    std::vector<double> angles;
+    for (const engine::Value& e : Events("level_turn"))
+        angles.push_back(e.Find("angle")->AsDouble());
+    EXPECT_EQ(angles, (std::vector<double>{45, -45, 45}));
+
+    // A collision event hands the other shape over as well: the player at the wall ends the level.
+    EXPECT_TRUE(Events("level_end").empty());
+    pass(player, {20, 0.9f, 0});
+    EXPECT_EQ(Events("level_end").size(), 1u);
+}
+
+}  // namespace
