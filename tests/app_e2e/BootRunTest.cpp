@@ -205,10 +205,10 @@ TEST_F(BootRunTest, WinningShowsTheWinScreenAndRecordsTheLevelTheCoinsAndTheTuto
     const Value data = ParseJson(Prefs().Find("Data")->AsString());
     EXPECT_EQ(data.Find("TutorialData")->Find("Passed")->Find("Value")->ToJson(), "[0]");
     EXPECT_EQ(data.Find("Game")->Find("Coins")->Find("Value")->AsInt(), 5)
-        << "a win with no enemies left: five coins";
+        << "a win without a kill: the five coins of the win";
     const auto results = atFrame30("level_result");
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].Find("stars")->AsInt(), 3);
+    EXPECT_EQ(results[0].Find("stars")->AsInt(), 1) << "every enemy of level 1 still alive";
 }
 
 TEST_F(BootRunTest, AHeadlessScreenshotOfLevelOneIsWritten) {

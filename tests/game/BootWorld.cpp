@@ -47,6 +47,13 @@ void BootWorld::BootToFirstLevel() {
     Step(2);
 }
 
+engine::Scene* BootWorld::ReplaceLevel(const std::string& json) {
+    auto& scenes = World().Scenes();
+    for (int index = 1; index < scenes.BuildSceneCount(); ++index)
+        if (engine::Scene* level = scenes.GetSceneByBuildIndex(index)) scenes.UnloadNow(*level);
+    return LoadSceneText(json, "level.json");
+}
+
 void BootWorld::Invoke(const std::string& component, const std::string& operation,
                        engine::Value::Array args) {
     const engine::Value spec =

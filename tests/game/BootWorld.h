@@ -21,6 +21,8 @@ public:
     void Boot();
     // Boot, then the frames up to and including the first level's load (frame 1).
     void BootToFirstLevel();
+    // Puts a level of the test's own (scene JSON) in place of the level scene that is loaded.
+    engine::Scene* ReplaceLevel(const std::string& json);
 
     // Calls a bindable operation as a replay's invoke would (on the first live component).
     void Invoke(const std::string& component, const std::string& operation,

@@ -34,9 +34,8 @@ TEST(LevelCamera, TheBootCameraTakesTheLevelRigsPoseAndKeepsItWhenTheLevelIsGone
     w.Step();
     EXPECT_TRUE(Near(camera.Position(), bootPose)) << "no level yet: it stays";
 
-    w.Step();  // level 1 loads; this test's level takes its place as the one played
-    LevelController::inst.Reset();
-    engine::Scene* level = w.LoadSceneText(kLevel, "level.json");
+    w.Step();  // level 1 loads; this test's level takes its place
+    engine::Scene* level = w.ReplaceLevel(kLevel);
     ASSERT_NE(level, nullptr);
     w.Step(2);
     const engine::Transform& rig = w.World().FindObject("Test Rig")->GetTransform();

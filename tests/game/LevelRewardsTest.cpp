@@ -58,8 +58,7 @@ protected:
     // Boots, loads a level of `enemies` on top and lets it start.
     void StartLevel(int enemies) {
         w.BootToFirstLevel();
-        LevelController::inst.Reset();
-        ASSERT_NE(w.LoadSceneText(LevelWithEnemies(enemies), "level.json"), nullptr);
+        ASSERT_NE(w.ReplaceLevel(LevelWithEnemies(enemies)), nullptr);
         w.Step();
         level = LevelController::inst.Get();
         ASSERT_NE(level, nullptr);

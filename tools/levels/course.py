@@ -41,11 +41,11 @@ class Leg:
 class Course:
     """Legs from a list like [40, 90, 60, -90, 50]: lengths, with turn angles between them."""
 
-    def __init__(self, layout, width):
+    def __init__(self, layout, width, origin=(0.0, 0.0)):
         self.width = width
         self.legs = []
         self.turns = []  # (s of the corner, angle)
-        s, origin, heading = 0.0, (0.0, 0.0), 0.0
+        s, heading = 0.0, 0.0
         pending_turn = None
         for item in layout:
             if isinstance(item, dict):

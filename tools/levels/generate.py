@@ -41,6 +41,8 @@ WALL_HEIGHT = 0.7
 WALL_WIDTH = 0.5
 PLAYER_START_S = 3.0
 GATE_BEFORE_END = 8.0
+GAP_LENGTH = 3.0  # one falling platform's depth
+GAP_DROP = 1.5  # how much lower the path goes on after a gap
 
 # name: ground, path, accent (crates, gate), stone, foliage, trunk
 THEMES = {
@@ -66,11 +68,12 @@ KINDS = {
     "barrel": ("prop_barrel", "along", ("cylinder", None)),
     "fence": ("prop_fence", "along", ("box", None)),
     "pillar": ("prop_pillar", "along", ("cylinder", None)),
-    "tree": ("prop_tree", "along", ("cone", None)),
-    "explosive": ("prop_explosive_barrel", "along", ("cylinder", "#E23B2E")),
+    "tree": ("prop_tree_small", "along", ("cone", None)),
+    "pushable": ("prop_crate_push", "along", ("box", None)),
+    "explosive": ("prop_barrel_explosive", "along", ("cylinder", "#E23B2E")),
     "spikes": ("trap_spikes", "along", ("box", "#4A4A52")),
     "blade": ("trap_blade", "along", ("box", "#C8CCD4")),
-    "platform": ("platform_falling", "along", ("box", None)),
+    "platform": ("platform_fall", "along", ("box", None)),
     "shield": ("pickup_shield", "along", ("sphere", "#59C2FF")),
     "power": ("pickup_power", "along", ("sphere", "#FFB020")),
 }
@@ -189,10 +192,19 @@ def player(course):
     x, z = course.world(PLAYER_START_S)
     if has_template(PLAYER_TEMPLATE):
         return node("Player", (x, 0, z), course.heading_at(0), id=ID_PLAYER, template=PLAYER_TEMPLATE)
-    return stand_in("Player (stand-in)", (x, z), 0, ("capsule", "#3FC1C9"), "#3FC1C9", id=ID_PLAYER)
+    return stand_in("Player (stand-in)", (x, 0, z), 0, ("capsule", "#3FC1C9"), "#3FC1C9", id=ID_PLAYER)
 
 
 # --- the course: floor legs, walls, gaps ----------------------------------------------------
+
+
+def gap_spans(layout):
+    return [(g, g + GAP_LENGTH) for g in layout.get("gaps", [])]
+
+
+def floor_height(layout, s):
+    """The path's floor height at s: each gap passed lowers it."""
+    return -GAP_DROP * sum(1 for g0, g1 in gap_spans(layout) if s >= g1)
 
 
 def floor_pieces(leg, gaps, extend_back, extend_front):
@@ -222,7 +234,7 @@ def slab(name, leg, s0, s1, x, width, height, top, color, layer=GROUND_LAYER):
 
 
 def course_objects(course, layout, theme):
-    gaps = layout.get("gaps", [])
+    gaps = gap_spans(layout)
     width = course.width
     half = width / 2
     children = []
@@ -236,7 +248,8 @@ def course_objects(course, layout, theme):
         back = BEHIND_START if i == 0 else half
         front = half + (WALL_WIDTH if i == len(course.legs) - 1 else 0)
         for n, (s0, s1) in enumerate(floor_pieces(leg, gaps, back, front)):
-            children.append(slab("Floor %d.%d" % (i + 1, n + 1), leg, s0, s1, 0, width, 1.0, 0.0,
+            top = floor_height(layout, s0)
+            children.append(slab("Floor %d.%d" % (i + 1, n + 1), leg, s0, s1, 0, width, 1.0, top,
                                  theme[1]))
         for side, sign in (("Left", -1), ("Right", 1)):
             # At a corner the inner wall stops short and the outer wall runs round it.
@@ -249,15 +262,17 @@ def course_objects(course, layout, theme):
                 inner = (turns_after[i] > 0) == (sign > 0)
                 s1 = leg.end_s - half if inner else leg.end_s + half + WALL_WIDTH
             for n, (p0, p1) in enumerate(floor_pieces_between(s0, s1, gaps)):
+                top = floor_height(layout, p0) + WALL_HEIGHT
                 children.append(slab("Wall %s %d.%d" % (side, i + 1, n + 1), leg, p0, p1,
                                      sign * (half + WALL_WIDTH / 2), WALL_WIDTH, WALL_HEIGHT + 1.0,
-                                     WALL_HEIGHT, theme[3]))
+                                     top, theme[3]))
     first, last = course.legs[0], course.legs[-1]
     children.append(slab("Wall Start", first, first.start_s - BEHIND_START - WALL_WIDTH,
                          first.start_s - BEHIND_START, 0, width + 2 * WALL_WIDTH, WALL_HEIGHT + 1.0,
                          WALL_HEIGHT, theme[3]))
     children.append(slab("Wall End", last, last.end_s + half, last.end_s + half + WALL_WIDTH, 0,
-                         width + 2 * WALL_WIDTH, WALL_HEIGHT + 1.0, WALL_HEIGHT, theme[3]))
+                         width + 2 * WALL_WIDTH, WALL_HEIGHT + 1.0,
+                         floor_height(layout, course.length) + WALL_HEIGHT, theme[3]))
     return node("Course", children=children)
 
 
@@ -286,7 +301,7 @@ def ground(course, layout, theme):
                      [box_collider(), mesh("box", theme[0])])]
     if layout.get("gaps") and registered("DeathBox"):
         # Whatever falls off the path dies well below it.
-        children.append(node("Fall", (cx, depth + 2.5, cz), None, None, id=ID_FALL, components=[
+        children.append(node("Fall", (cx, depth + 2.5, cz), None, None, id=ID_FALL, layer=14, components=[
             box_collider((size, 2, size), trigger=True),
             {"type": "DeathBox", "trigger": ID_FALL, "absolute": True}]))
     return node("Ground", children=children)
@@ -313,35 +328,40 @@ def frange(a, b, step):
 # --- triggers -------------------------------------------------------------------------------
 
 
-def turn_trigger(course, index, s, angle):
+def turn_trigger(course, layout, index, s, angle):
     """At the entry of a corner: the player turns `angle` degrees as it passes."""
     leg = course.leg_at(s - 0.01)
     entry = s - course.width / 2 + 0.5
     x, z = leg.world(entry, 0)
+    y = floor_height(layout, entry)
     oid = ID_FIRST_TURN + index
     name = "Turn %d (%+d)" % (index + 1, angle)
     if not has_template(TURN_TEMPLATE):
-        return node(name, (x, 0.05, z), leg.heading, (course.width, 0.1, 1.0), [mesh("box", "#FFFFFF")],
-                    id=oid)
-    return node(name, (x, 0, z), leg.heading, (course.width, 1, 1), id=oid, template=TURN_TEMPLATE,
+        return node(name, (x, y + 0.05, z), leg.heading, (course.width, 0.1, 1.0),
+                    [mesh("box", "#FFFFFF")], id=oid)
+    # The template's trigger spans a 6 m path.
+    return node(name, (x, y, z), leg.heading, (course.width / 6.0, 1, 1), id=oid, template=TURN_TEMPLATE,
                 components=[{"type": "CollisionEventsFloat", "value": angle, "OnTriggerEnterEvent": [
                     {"object": oid, "component": "FloatChanger", "operation": "ChangeFloat"},
                     {"object": ID_LEVEL, "component": "LevelController", "operation": "TurnPlayer"},
                 ]}])
 
 
-def end_gate(course, theme):
+def end_gate(course, layout, theme):
     s = course.length - GATE_BEFORE_END
     leg = course.leg_at(s)
     x, z = leg.world(s, 0)
+    y = floor_height(layout, s)
     if not has_template(GATE_TEMPLATE):
-        return node("End Gate (stand-in)", (x, 0, z), leg.heading, None, id=ID_GATE, children=[
+        return node("End Gate (stand-in)", (x, y, z), leg.heading, None, id=ID_GATE, children=[
             node("PostLeft", (-course.width / 2 - 0.4, 2.0, 0), None, (0.6, 2.0, 0.6), [mesh("cylinder", "#FFFFFF")]),
             node("PostRight", (course.width / 2 + 0.4, 2.0, 0), None, (0.6, 2.0, 0.6), [mesh("cylinder", "#FFFFFF")]),
             node("Banner", (0, 3.7, 0), None, (course.width + 1.6, 0.8, 0.2), [mesh("box", theme[2])]),
         ])
-    return node("End Gate", (x, 0, z), leg.heading, (course.width / 6.0, 1, 1), id=ID_GATE,
-                template=GATE_TEMPLATE, components=[{"type": "CollisionEvents", "OnTriggerEnterEvent": [
+    # The gate's posts stand 3.7 m apart; it is widened to meet the path's walls.
+    return node("End Gate", (x, y, z), leg.heading, (course.width / 3.7, 1, 1), id=ID_GATE,
+                template=GATE_TEMPLATE, components=[{"type": "CollisionEvents", "child": "Finish",
+                                                     "OnTriggerEnterEvent": [
                     {"object": ID_LEVEL, "component": "LevelController", "operation": "TryEndLevel"},
                 ]}])
 
@@ -349,26 +369,28 @@ def end_gate(course, theme):
 # --- the layout's things ----------------------------------------------------------------------
 
 
-def stand_in(name, xz, yaw, shape, color, **extra):
+def stand_in(name, xyz, yaw, shape, color, **extra):
     kind, _ = shape
     height = {"capsule": 0.9, "box": 0.5, "cylinder": 0.55, "cone": 1.2, "sphere": 0.5}[kind]
     size = {"capsule": (0.7, 0.62, 0.7), "box": (1, 0.5, 1), "cylinder": (0.8, 0.55, 0.8),
             "cone": (1.6, 1.2, 1.6), "sphere": (0.6, 0.6, 0.6)}[kind]
     body = node("Body", (0, height, 0), None, size, [mesh(kind, color, flat=True)])
-    return node(name, (xz[0], 0, xz[1]), yaw, None, children=[body], **extra)
+    return node(name, xyz, yaw, None, children=[body], **extra)
 
 
-def thing(course, theme, kind, s, x, overrides, counters):
+def thing(course, layout, theme, kind, s, x, overrides, counters):
     template, facing, shape = KINDS[kind]
     counters[kind] = counters.get(kind, 0) + 1
     name = "%s %d" % (kind.capitalize(), counters[kind])
     wx, wz = course.world(s, x)
     heading = course.heading_at(s)
     yaw = heading + 180 if facing == "faces_player" else heading
+    y = floor_height(layout, s)
     if not has_template(template):
         color = shape[1] or theme[2]
-        return stand_in(name + " (stand-in)", (wx, wz), yaw, shape, color)
-    o = node(name, (wx, 0, wz), yaw, None, template=template)
+        return stand_in(name + " (stand-in)", (wx, y, wz), yaw, shape, color)
+    scale = (course.width / 3.0, 1, 1) if kind == "platform" else None  # spans the path
+    o = node(name, (wx, y, wz), yaw, scale, template=template)
     if overrides:
         o["components"] = overrides
     return o
@@ -377,8 +399,9 @@ def thing(course, theme, kind, s, x, overrides, counters):
 # --- decor ------------------------------------------------------------------------------------
 
 
-def decor(course, theme, rng):
+def decor(course, layout, theme, rng):
     out = []
+    y0 = layout.get("groundDepth", 0.0)
     half = course.width / 2 + WALL_WIDTH
 
     def clear_of_path(wx, wz, margin):
@@ -400,17 +423,17 @@ def decor(course, theme, rng):
             kind = rng.choice(["tree", "tree", "tree", "rock", "rock", "pillar"])
             if kind == "tree":
                 size = rng.uniform(0.8, 1.5)
-                out.append(node("Tree", (wx, 0, wz), None, (size, size, size), children=[
+                out.append(node("Tree", (wx, y0, wz), None, (size, size, size), children=[
                     node("Trunk", (0, 0.6, 0), None, (0.35, 0.6, 0.35), [mesh("cylinder", theme[5])]),
                     node("Crown", (0, 2.3, 0), None, (2.0, 2.4, 2.0), [mesh("cone", theme[4], True)]),
                 ]))
             elif kind == "rock":
                 size = rng.uniform(0.8, 1.8)
-                out.append(node("Rock", (wx, size * 0.3, wz), rng.uniform(0, 360),
+                out.append(node("Rock", (wx, y0 + size * 0.3, wz), rng.uniform(0, 360),
                                 (size * 1.3, size * 0.75, size), [mesh("sphere", theme[3], True)]))
             else:
                 h = rng.uniform(1.0, 2.2)
-                out.append(node("Column", (wx, h, wz), None, (0.9, h, 0.9), [mesh("cylinder", theme[3], True)]))
+                out.append(node("Column", (wx, y0 + h, wz), None, (0.9, h, 0.9), [mesh("cylinder", theme[3], True)]))
         s += rng.uniform(3.5, 6.0)
     for _ in range(int(course.length * 0.4)):
         s = rng.uniform(0, course.length)
@@ -419,7 +442,7 @@ def decor(course, theme, rng):
         if not clear_of_path(wx, wz, 0.6):
             continue
         size = rng.uniform(0.25, 0.45)
-        out.append(node("Tuft", (wx, size * 0.45, wz), rng.uniform(0, 360), (size, size * 0.9, size),
+        out.append(node("Tuft", (wx, y0 + size * 0.45, wz), rng.uniform(0, 360), (size, size * 0.9, size),
                         [mesh("cone", theme[4], True)]))
     return node("Decor", children=out)
 
@@ -440,14 +463,17 @@ def level(number, layout):
         course_objects(course, layout, theme),
         ground(course, layout, theme),
     ]
-    objects += [turn_trigger(course, i, s, angle) for i, (s, angle) in enumerate(course.turns)]
-    objects.append(end_gate(course, theme))
+    objects += [turn_trigger(course, layout, i, s, angle) for i, (s, angle) in enumerate(course.turns)]
+    objects.append(end_gate(course, layout, theme))
     counters = {}
-    for item in layout["things"]:
+    things = list(layout["things"])
+    # Each gap's bridge: a falling platform as wide as the path.
+    things += [("platform", g0 + GAP_LENGTH / 2, 0) for g0, _ in gap_spans(layout)]
+    for item in sorted(things, key=lambda t: t[1]):
         kind, s, x = item[:3]
         overrides = item[3] if len(item) > 3 else None
-        objects.append(thing(course, theme, kind, s, x, overrides, counters))
-    objects.append(decor(course, theme, rng))
+        objects.append(thing(course, layout, theme, kind, s, x, overrides, counters))
+    objects.append(decor(course, layout, theme, rng))
     objects[0]["name"] = "Level %d: %s" % (number, layout["name"])
     return {"objects": objects}
 

@@ -7,7 +7,8 @@ A layout gives:
   width            path width in metres
   things           (kind, s, x[, overrides]) with s metres along the path and x to its right;
                    kinds are the template kinds of generate.py (chaser, crate, blade, ...)
-  gaps             (s_from, s_to) stretches of the path without floor (falling platforms span them)
+  gaps             where the path breaks off: a falling platform bridges each 3 m gap, and the
+                   path goes on 1.5 m lower, so only a player who keeps running gets across
   seed             the decor's random seed
 
 Lengths are chosen for 30-90 seconds of play at the player's running speed with the fights.
@@ -118,14 +119,13 @@ LEVELS = [
         teaches="Platforms that fall once stepped on: keep running across the gaps.",
         course=[170],
         width=7,
-        gaps=[(40, 52), (96, 112)],
+        gaps=[40, 84, 118],
+        groundDepth=-14,
         things=[
             ("chaser", 26, 0),
-            ("platform", 43, 0), ("platform", 49, 0),
-            ("chaser", 66, -1.5), ("chaser", 72, 1.5),
-            ("archer", 88, 0),
-            ("platform", 99, 0), ("platform", 104, 0), ("platform", 109, 0),
-            ("chaser", 126, 0), ("chaser", 132, -2),
+            ("chaser", 60, -1.5), ("chaser", 66, 1.5),
+            ("archer", 100, 0),
+            ("chaser", 130, 0), ("chaser", 136, -2),
             ("crate", 146, 2),
             ("chaser", 154, 1.5),
         ],
@@ -138,7 +138,7 @@ LEVELS = [
         width=9,
         things=[
             ("chaser", 22, 0),
-            ("shield", 40, 0),
+            ("shield", 40, 0, [{"type": "PowerupShield", "time": 8}]),
             ("archer", 54, -3.5), ("archer", 62, 3.5), ("archer", 70, -3.5),
             ("archer", 78, 3.5), ("archer", 86, -3.5),
             ("chaser", 104, 0),
@@ -169,7 +169,8 @@ LEVELS = [
         teaches="Everything together: turns, traps, falling floor, archers, bashers and barrels.",
         course=[50, {"turn": -90}, 56, {"turn": 90}, 60, {"turn": 90}, 60],
         width=9,
-        gaps=[(150, 162)],
+        gaps=[152],
+        groundDepth=-10,
         things=[
             ("chaser", 20, 0), ("crate", 30, -3), ("barrel", 32, 3),
             ("archer", 44, 0),
@@ -178,7 +179,6 @@ LEVELS = [
             ("explosive", 118, 0),
             ("chaser", 116, -3), ("chaser", 120, 3), ("chaser", 122, -1),
             ("shield", 136, 0),
-            ("platform", 153, 0), ("platform", 159, 0),
             ("archer", 176, -3), ("archer", 184, 3),
             ("power", 196, 0),
             ("chaser", 208, -3), ("chaser", 208, 0), ("chaser", 208, 3), ("chaser", 212, 0),

@@ -1,0 +1,308 @@
+#!/usr/bin/env python3
+"""A scripted player: reads a level scene file, steers the character along the path through
+the level's enemies with pointer input (the on-screen joystick), and checks itself by running
+the game headless and reading the trace. It writes content/replays/levelNN.win.jsonl.
+
+  python3 tools/levels/bot.py 3            # find a winning replay for level 3
+  python3 tools/levels/bot.py 3 --check    # play the committed replay and report the outcome
+
+How it plays. The joystick's "up" always runs along the path (the turn triggers turn the
+player's control frame with the path), so the bot thinks in path coordinates: s along the
+path, x to its right. Its route is a lane x(s) that meets each enemy and pickup head on and
+keeps clear of traps; tactics per thing kind may hold still for a while (to let a blade swing
+past or a basher's window close). The joystick is held at a fixed point and the finger moved
+to give the direction.
+
+How it checks. The game is deterministic, so the bot plays the level in steps of one second:
+it simulates the character from its last known position (from the trace's player_state, one a
+second) to plan the next second's input, runs the game to the end of that second, reads where
+the character really is, and goes on. When the run is lost it changes the tactic of the thing
+nearest ahead of where it died (a longer wait, another lane) and plays again.
+"""
+
+import argparse
+import json
+import math
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from levelfile import LevelFile  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+FPS = 60
+JOYSTICK_AT = (270, 700)  # window pixels, inside the joystick's area
+RING_RADIUS = 90  # pixels: full deflection
+MOVE_SPEED = 6.0  # the player template's moveSpeed
+SIDE_FACTOR = 0.5  # sideways speed factor (altMove off)
+TURN_TIME = 0.5
+FIRST_INPUT_FRAME = 3  # the joystick is shown once the level has started
+LATERAL_GAIN = 0.9
+MAX_SIDE = 0.85
+
+
+def exe():
+    for preset in ("release", "debug"):
+        path = os.path.join(ROOT, "build", preset, "app", "bladeline")
+        if os.path.exists(path):
+            return path
+    sys.exit("bot: build the game first (cmake --preset release && cmake --build --preset release)")
+
+
+# --- the route ---------------------------------------------------------------------------------
+
+
+ENEMIES = ("enemy_chaser", "enemy_basher", "enemy_archer")
+PICKUPS = ("pickup_shield", "pickup_power")
+AVOID = ("trap_spikes", "trap_blade", "prop_explosive_barrel")
+
+
+class Tactic:
+    """What the bot does about one thing: the lane to take past it, and a wait before it."""
+
+    def __init__(self, thing, lane, wait=0.0, wait_at=None):
+        self.thing = thing
+        self.lane = lane
+        self.wait = wait  # seconds standing still
+        self.wait_at = wait_at if wait_at is not None else thing.s - 7.0
+
+    def describe(self):
+        return "%s: lane %.1f, wait %.1f s at s=%.1f" % (self.thing.name, self.lane, self.wait,
+                                                          self.wait_at)
+
+
+def default_tactics(level):
+    tactics = []
+    half = level.width / 2 - 0.8
+    for t in level.things:
+        if t.kind in ENEMIES or t.kind in PICKUPS:
+            tactics.append(Tactic(t, max(-half, min(half, t.x))))
+        elif t.kind in AVOID:
+            lane = t.x - 2.2 if t.x > 0 else t.x + 2.2
+            tactics.append(Tactic(t, max(-half, min(half, lane))))
+    return tactics
+
+
+def lane_at(tactics, s, default=0.0):
+    """The lane for a distance s: each tactic's lane from 6 m before its thing to 2 m after."""
+    for tactic in tactics:
+        if tactic.thing.s - 6 <= s <= tactic.thing.s + 2:
+            return tactic.lane
+    ahead = [t for t in tactics if t.thing.s - 6 > s]
+    return ahead[0].lane if ahead else default
+
+
+# --- the character, simulated ------------------------------------------------------------------
+
+
+class Sim:
+    """The character's motion under the joystick: the velocity is the direction times the
+    speed (sideways halved), turned by the control frame's yaw; a turn trigger turns that yaw
+    at 2 x angle degrees per second for half a second."""
+
+    def __init__(self, level, position, bias, t):
+        self.level = level
+        self.x, self.z = position
+        self.bias = bias
+        self.t = t
+        self.turning = []  # (angle, time left)
+        self.turns_done = {s for s, _ in level.course.turns
+                           if level.course.to_path(self.x, self.z)[0] > s - level.width / 2}
+
+    def path(self):
+        return self.level.course.to_path(self.x, self.z)
+
+    def step(self, direction, dt):
+        dx, dy = direction
+        vx, vz = dx * MOVE_SPEED * SIDE_FACTOR, dy * MOVE_SPEED
+        a = math.radians(self.bias)
+        self.x += (vx * math.cos(a) + vz * math.sin(a)) * dt
+        self.z += (-vx * math.sin(a) + vz * math.cos(a)) * dt
+        s, _ = self.path()
+        for corner, angle in self.level.course.turns:
+            entry = corner - self.level.width / 2 + 0.5
+            if corner not in self.turns_done and s >= entry - 0.5:
+                self.turns_done.add(corner)
+                self.turning.append([angle, TURN_TIME])
+        for turn in self.turning:
+            if turn[1] > 0:
+                self.bias += 2 * turn[0] * dt
+                turn[1] -= dt
+        self.turning = [t for t in self.turning if t[1] > 0]
+        self.t += dt
+
+
+def steer(sim, tactics, waits_done):
+    s, x = sim.path()
+    for tactic in tactics:
+        if tactic.wait > 0 and tactic not in waits_done and s >= tactic.wait_at:
+            waits_done[tactic] = sim.t + tactic.wait
+    for tactic, until in list(waits_done.items()):
+        if sim.t < until:
+            return (0.0, 0.0)
+    lane = lane_at(tactics, s)
+    side = max(-MAX_SIDE, min(MAX_SIDE, (lane - x) * LATERAL_GAIN))
+    return (side, math.sqrt(1 - side * side))
+
+
+# --- input frames ------------------------------------------------------------------------------
+
+
+def pointer(frame, phase, direction=(0.0, 0.0)):
+    x = JOYSTICK_AT[0] + direction[0] * RING_RADIUS
+    y = JOYSTICK_AT[1] - direction[1] * RING_RADIUS
+    return {"frame": frame, "pointer": phase, "x": round(x), "y": round(y)}
+
+
+class InputWriter:
+    """Pointer events for a direction per frame: down once, a move when the direction changes,
+    up while standing still."""
+
+    def __init__(self):
+        self.events = []
+        self.held = False
+        self.last = None
+
+    def set(self, frame, direction):
+        if direction == (0.0, 0.0):
+            if self.held:
+                self.events.append(pointer(frame, "up", self.last))
+                self.held = False
+            return
+        q = (round(direction[0], 2), round(direction[1], 2))
+        if not self.held:
+            self.events.append(pointer(frame, "down"))
+            self.held = True
+            self.last = None
+        if q != self.last:
+            self.events.append(pointer(frame, "move", q))
+            self.last = q
+
+
+# --- running the game --------------------------------------------------------------------------
+
+
+def run_game(level_number, events, frames, workdir):
+    replay = os.path.join(workdir, "replay.jsonl")
+    trace = os.path.join(workdir, "trace.jsonl")
+    with open(replay, "w") as f:
+        for e in events:
+            f.write(json.dumps(e, separators=(",", ":")) + "\n")
+    data = os.path.join(workdir, "data")
+    subprocess.run([exe(), "--headless", "--ads", "off", "--level", str(level_number),
+                    "--frames", str(frames), "--replay", replay, "--trace", trace,
+                    "--data-dir", data], check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    with open(trace) as f:
+        return [json.loads(line) for line in f if line.strip()]
+
+
+def outcome(trace):
+    for e in trace:
+        if e["event"] == "level_end":
+            return ("win" if e["win"] else "loss"), e["frame"]
+    return None, None
+
+
+def last_state(trace, before_frame):
+    states = [e for e in trace if e["event"] == "player_state" and e["frame"] <= before_frame]
+    return states[-1] if states else None
+
+
+def play(level_number, level, tactics, workdir, limit_seconds=120, verbose=False):
+    """Plays second by second; returns (result, frame, events, trace)."""
+    writer = InputWriter()
+    start = level.start
+    sim = Sim(level, start, 0.0, 0.0)
+    waits = {}
+    frame = 0
+    trace = []
+    while frame < limit_seconds * FPS:
+        chunk_end = (frame // FPS + 1) * FPS
+        while frame < chunk_end:
+            direction = steer(sim, tactics, waits) if frame >= FIRST_INPUT_FRAME else (0.0, 0.0)
+            writer.set(frame, direction)
+            sim.step(direction, 1.0 / FPS)
+            frame += 1
+        trace = run_game(level_number, writer.events, frame + 1, workdir)
+        result, end_frame = outcome(trace)
+        if result:
+            return result, end_frame, writer.events, trace
+        state = last_state(trace, frame)
+        if state:
+            # Trust the game over the simulation from here on.
+            sim.x, sim.z = state["position"][0], state["position"][2]
+        if verbose:
+            s, x = sim.path()
+            print("  t=%5.1f s  s=%6.1f  x=%5.1f" % (frame / FPS, s, x))
+    return "timeout", frame, writer.events, trace
+
+
+def death_place(level, trace, end_frame):
+    state = last_state(trace, end_frame + 1)
+    if not state:
+        return 0.0
+    return level.course.to_path(state["position"][0], state["position"][2])[0]
+
+
+def adjust(tactics, died_at):
+    """The tactic of the thing nearest ahead of (or at) where the player died gets changed."""
+    near = [t for t in tactics if t.thing.s >= died_at - 4]
+    if not near:
+        return False
+    tactic = near[0]
+    if tactic.thing.kind in ("trap_blade", "enemy_basher"):
+        tactic.wait += 0.4
+    elif tactic.thing.kind == "enemy_archer":
+        tactic.lane = -tactic.lane if abs(tactic.lane) > 0.5 else tactic.lane + 1.0
+        tactic.wait += 0.3
+    else:
+        tactic.lane += 0.6 if tactic.lane <= 0 else -0.6
+    print("  adjusted", tactic.describe())
+    return True
+
+
+def write_replay(path, events):
+    with open(path, "w") as f:
+        for e in events:
+            f.write(json.dumps(e, separators=(",", ":")) + "\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("level", type=int)
+    parser.add_argument("--check", action="store_true", help="play the committed replay")
+    parser.add_argument("--tries", type=int, default=12)
+    parser.add_argument("--verbose", action="store_true")
+    args = parser.parse_args()
+    scene = os.path.join(ROOT, "content", "scenes", "level%02d.json" % args.level)
+    out = os.path.join(ROOT, "content", "replays", "level%02d.win.jsonl" % args.level)
+    level = LevelFile(scene)
+    with tempfile.TemporaryDirectory() as workdir:
+        if args.check:
+            with open(out) as f:
+                events = [json.loads(line) for line in f if line.strip()]
+            trace = run_game(args.level, events, events[-1]["frame"] + 600, workdir)
+            print(outcome(trace))
+            return
+        tactics = default_tactics(level)
+        for attempt in range(1, args.tries + 1):
+            result, end_frame, events, trace = play(args.level, level, tactics, workdir,
+                                                    verbose=args.verbose)
+            print("level %d, try %d: %s at %.1f s" % (args.level, attempt, result, end_frame / FPS))
+            if result == "win":
+                events.append(pointer(end_frame + 1, "up"))
+                os.makedirs(os.path.dirname(out), exist_ok=True)
+                write_replay(out, events)
+                print("wrote", os.path.relpath(out, ROOT))
+                return
+            if result == "timeout" or not adjust(tactics, death_place(level, trace, end_frame)):
+                break
+    sys.exit("bot: no win on level %d" % args.level)
+
+
+if __name__ == "__main__":
+    main()
