@@ -15,14 +15,15 @@ BL_REGISTER_STATE_HOOK(BowBehavour, t) {
 }
 
 void BowBehavour::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&) {
-    engine::Transform& root = animator.GetTransform().Root();
-    const EnemyController* enemy = root.GetObject().GetComponent<EnemyController>();
+    // The archer is the enemy that holds the animator (the root of a template instance); the
+    // nearest one above it, so archers may be grouped under other objects of a level.
+    const EnemyController* enemy = animator.GetComponentInParent<EnemyController>(true);
     const engine::Ref<EnemyDetectAttack> bow =
         enemy ? engine::RefCast<EnemyDetectAttack>(enemy->detectAction) : nullptr;
     if (!bow) {
         engine::Log::Error("BowBehavour on '" + animator.GetObject().Name() +
-                           "': the root object '" + root.GetObject().Name() +
-                           "' has no EnemyController with an EnemyDetectAttack; no arrow");
+                           "': no EnemyController with an EnemyDetectAttack holds this animator; "
+                           "no arrow");
         return;
     }
     engine::Scheduler::Run(

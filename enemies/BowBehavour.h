@@ -5,8 +5,9 @@
 // `projectileShootTime` it is released (ReleaseProjectile). The shot is not under the attack
 // tag, so it completes after StopAction, unless the archer has died by then.
 //
-// The archer is the EnemyController on the root of the animator's hierarchy; its detectAction
-// must be an EnemyDetectAttack (otherwise the shot is logged as a content fault and dropped).
+// The archer is the nearest EnemyController at or above the animator's object (the root of an
+// archer template's instance); its detectAction must be an EnemyDetectAttack (otherwise the
+// shot is logged as a content fault and dropped).
 
 #include "engine/anim/AnimatorStateHook.h"
 #include "engine/core/Ref.h"
