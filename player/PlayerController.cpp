@@ -62,9 +62,9 @@ glm::quat LookAlongGround(const glm::vec3& direction) {
     return glm::angleAxis(std::atan2(direction.x, direction.z), glm::vec3(0, 1, 0));
 }
 
-// Trace numbers at a millimetre's precision keep the lines short and readable.
+// Trace numbers at a millimetre's precision keep the lines short and readable (and never "-0").
 double Rounded(float v) {
-    return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
+    return std::round(static_cast<double>(v) * 1000.0) / 1000.0 + 0.0;
 }
 
 engine::Value VectorValue(const glm::vec3& v) {
