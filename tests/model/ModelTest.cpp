@@ -189,6 +189,25 @@ TEST_F(ModelTest, ModelMeshesCutAsTheEnginesOwnMeshesDo) {
     EXPECT_NEAR(engine::MeshVolume(above), 0.8 * 0.3 * 0.4, 1e-4);
 }
 
+TEST(ContentModelsTest, EveryModelOfTheGameReads) {
+    TestWorld tw(BLADELINE_CONTENT_DIR);
+    const fs::path dir = fs::path(BLADELINE_CONTENT_DIR) / "models";
+    if (!fs::exists(dir)) GTEST_SKIP() << "no content/models yet";
+    int read = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".glb") continue;
+        const std::string file = "models/" + entry.path().filename().string();
+        SCOPED_TRACE(file);
+        std::string error;
+        auto asset = ModelLibrary::Load(file, error);
+        ASSERT_TRUE(asset) << error;
+        EXPECT_FALSE(asset->meshes.empty());
+        for (const auto& mesh : asset->meshes) EXPECT_FALSE(mesh.data->Empty()) << mesh.name;
+        ++read;
+    }
+    EXPECT_GT(read, 0);
+}
+
 TEST(EulerTrackTest, PicksTheTripleNearestThePreviousKey) {
     struct Case {
         glm::vec3 euler;
