@@ -52,8 +52,10 @@ std::string CheckPersistentCalls(const Value& v) {
         const Value* comp = item.Find("component");
         const Value* op = item.Find("operation");
         const Value* args = item.Find("args");
+        const Value* node = item.Find("node");
         if (!obj || !(obj->IsInt() || obj->IsString()) || !comp || !comp->IsString() || !op ||
-            !op->IsString() || (args && !args->IsArray()))
+            !op->IsString() || (args && !args->IsArray()) ||
+            (node && (!node->IsString() || node->AsString().empty())))
             return expected;
     }
     return "";
@@ -66,6 +68,10 @@ std::string CheckPersistentCallRefs(const Value& v, const RefResolver& r) {
             return fmt::format(
                 "listener {}: a reference to an object of this file (no object has id {})", i,
                 item.Find("object")->ToJson());
+        if (const std::string node = RefNodePath(item);
+            !node.empty() && !r.KnowsNode(*item.Find("object"), node))
+            return fmt::format("listener {}: a node below object {} (it has no node \"{}\")", i,
+                               item.Find("object")->ToJson(), node);
         const std::string& typeName = item.Find("component")->AsString();
         const TypeInfo* type = ComponentRegistry::Instance().Find(typeName);
         if (!type)
@@ -88,7 +94,8 @@ std::string CheckPersistentCallTargets(const Value& v, const RefResolver& r) {
     for (size_t i = 0; i < v.AsArray().size(); ++i) {
         const Value& item = v.AsArray()[i];
         const std::string& typeName = item.Find("component")->AsString();
-        if (!r.ComponentFor(*item.Find("object"), typeName))
+        const SceneObject* target = RefObject(item, r);
+        if (!target || !ComponentNamed(*target, typeName))
             return fmt::format("listener {}: object {} to have a {} component", i,
                                item.Find("object")->ToJson(), typeName);
     }
@@ -99,7 +106,7 @@ std::vector<PersistentCall> ReadPersistentCalls(const Value& v, const RefResolve
     std::vector<PersistentCall> calls;
     for (const auto& item : v.AsArray()) {
         PersistentCall call;
-        call.target = Ref<SceneObject>(r.ObjectFor(*item.Find("object")));
+        call.target = Ref<SceneObject>(RefObject(item, r));
         call.component = item.Find("component")->AsString();
         call.operation = item.Find("operation")->AsString();
         if (const Value* args = item.Find("args")) call.args = args->AsArray();

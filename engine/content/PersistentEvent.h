@@ -4,6 +4,8 @@
 // A wired listener names an object of the file, a component type on it and one of that
 // type's bindable operations, with fixed arguments:
 //   "onClick": [{"object": 7, "component": "GameC", "operation": "Restart", "args": []}]
+// "node": "Path/Below" (optional) names a descendant of the object instead, such as a model's
+// node.
 // When the wired call gives no arguments and the operation takes the event's own arguments,
 // the raised values are passed instead (a slider's value, say). Raised references reach the
 // operation as the same target: an event of (Ref<Collider>, float) wired to

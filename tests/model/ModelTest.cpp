@@ -10,6 +10,7 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Instantiate.h"
+#include "engine/content/PersistentEvent.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/model/Model.h"
@@ -39,8 +40,12 @@ class NodeProbe : public engine::Behaviour {
 public:
     engine::Ref<Transform> target;
     engine::Ref<engine::MeshRenderer> renderer;
+    engine::PersistentEvent<> onPoke;
     bool targetAtAwake = false;
     size_t materialsAtAwake = 0;
+    int marks = 0;
+
+    void Mark() { ++marks; }
 
 protected:
     void Awake() override {
@@ -54,6 +59,8 @@ protected:
 BL_REGISTER_COMPONENT(NodeProbe, t) {
     t.Field("target", &NodeProbe::target);
     t.Field("renderer", &NodeProbe::renderer);
+    t.Field("onPoke", &NodeProbe::onPoke);
+    t.Operation("Mark", &NodeProbe::Mark);
 }
 
 namespace {
@@ -189,6 +196,25 @@ TEST_F(ModelTest, ModelMeshesCutAsTheEnginesOwnMeshesDo) {
     EXPECT_NEAR(engine::MeshVolume(above), 0.8 * 0.3 * 0.4, 1e-4);
 }
 
+TEST(ContentModelsTest, EveryModelOfTheGameReads) {
+    TestWorld tw(BLADELINE_CONTENT_DIR);
+    const fs::path dir = fs::path(BLADELINE_CONTENT_DIR) / "models";
+    if (!fs::exists(dir)) GTEST_SKIP() << "no content/models yet";
+    int read = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".glb") continue;
+        const std::string file = "models/" + entry.path().filename().string();
+        SCOPED_TRACE(file);
+        std::string error;
+        auto asset = ModelLibrary::Load(file, error);
+        ASSERT_TRUE(asset) << error;
+        EXPECT_FALSE(asset->meshes.empty());
+        for (const auto& mesh : asset->meshes) EXPECT_FALSE(mesh.data->Empty()) << mesh.name;
+        ++read;
+    }
+    EXPECT_GT(read, 0);
+}
+
 TEST(EulerTrackTest, PicksTheTripleNearestThePreviousKey) {
     struct Case {
         glm::vec3 euler;
@@ -251,7 +277,9 @@ const char* kFigureScene = R"({"objects": [
   {"id": 1, "name": "Hero", "position": [2, 0, 0],
    "components": [{"type": "Model", "file": "models/figure.glb"},
                   {"type": "NodeProbe", "target": {"object": 1, "node": "Body/Arm.R/Sword"},
-                   "renderer": {"object": 1, "node": "Body/Head", "component": "MeshRenderer"}}],
+                   "renderer": {"object": 1, "node": "Body/Head", "component": "MeshRenderer"},
+                   "onPoke": [{"object": 1, "node": "Body/Head", "component": "NodeProbe",
+                               "operation": "Mark"}]}],
    "nodes": [{"node": "Body/Arm.L", "id": 40, "active": false},
              {"node": "Body/Head", "components": [{"type": "NodeProbe", "target": 40}]},
              {"node": "Body/Arm.L", "components": [{"type": "Model", "file": "models/crate.glb"}]}],
@@ -286,6 +314,8 @@ TEST_F(ModelTest, SceneFilesMakeNodesChildrenThatFilesCanNameAndChange) {
     ASSERT_NE(headProbe, nullptr) << "components added to a node";
     EXPECT_EQ(headProbe->target.Get(), armL) << "a node given an id is referred to by it";
     EXPECT_NE(armL->Find("CrateNode"), nullptr) << "a model added to a node brings its own nodes";
+    probe->onPoke.Invoke();
+    EXPECT_EQ(headProbe->marks, 1) << "an event wired to a node's component";
 }
 
 TEST_F(ModelTest, InstantiateCopiesTheNodesOnceWithReferencesRemapped) {
@@ -344,6 +374,10 @@ TEST_F(ModelTest, BadModelContentNamesFilePathAndWhat) {
         {R"({"objects": [{"id": 1, "components": [{"type": "Model", "file": "models/figure.glb"},
             {"type": "NodeProbe", "target": {"object": 1, "node": "Body/Tail"}}]}]})",
          "/objects/0/components/1/target", "no node \"Body/Tail\""},
+        {R"({"objects": [{"id": 1, "components": [{"type": "Model", "file": "models/figure.glb"},
+            {"type": "NodeProbe", "onPoke": [{"object": 1, "node": "Body/Neck", "component": "NodeProbe",
+             "operation": "Mark"}]}]}]})",
+         "/objects/0/components/1/onPoke", "no node \"Body/Neck\""},
         {R"({"objects": [{"components": [{"type": "Model", "file": "models/figure.glb"}],
             "nodes": [{"node": "Body/Hat", "active": false}]}]})",
          "/objects/0/nodes/0/node", "no node \"Body/Hat\""},

@@ -1,4 +1,4 @@
-// Writes the test figure and crate as the sample models of content/samples/models/, which
+// Writes the test figure as the sample model of content/samples/models/, which
 // model_showcase.json shows: `write_sample_models content/samples/models`.
 
 #include <cstdio>
@@ -12,9 +12,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    bool ok = model_tests::GltfFixture::Figure().Write(dir + "/figure.glb");
-    ok = model_tests::GltfFixture::Crate().Write(dir + "/crate.glb") && ok;
-    ok = model_tests::GltfFixture::Rubble().Write(dir + "/rubble.glb") && ok;
+    const bool ok = model_tests::GltfFixture::Figure().Write(dir + "/figure.glb");
     if (!ok) std::fprintf(stderr, "write_sample_models: cannot write into %s\n", dir.c_str());
     return ok ? 0 : 1;
 }
