@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 
@@ -16,6 +17,8 @@ BL_REGISTER_COMPONENT(PieceFader, t) {
 }
 
 namespace {
+
+constexpr const char* kPiecesLayer = "Pieces";
 
 // The number of material slots the drawn mesh uses.
 size_t SlotCount(const engine::MeshRenderer& renderer) {
@@ -42,6 +45,13 @@ void SetAlpha(engine::MeshRenderer& renderer, float alpha) {
     }
 }
 
+// The sword passes through this layer (content/physics/layers.json); the physics world takes a
+// new layer up at its next step.
+void MoveToPiecesLayer(engine::SceneObject& piece) {
+    const int layer = engine::PhysicsLayers::Current().NameToLayer(kPiecesLayer);
+    if (layer >= 0) piece.SetLayer(layer);
+}
+
 }  // namespace
 
 void PieceFader::OnObjectSliced(engine::SceneObject&, engine::SceneObject& negative,
@@ -51,6 +61,7 @@ void PieceFader::OnObjectSliced(engine::SceneObject&, engine::SceneObject& negat
 }
 
 void PieceFader::Expire(engine::SceneObject& piece) const {
+    MoveToPiecesLayer(piece);
     piece.GetWorld().Destroy(piece, lifetime);
     auto* renderer = piece.GetComponent<engine::MeshRenderer>();
     if (!renderer) return;

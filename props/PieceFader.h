@@ -1,8 +1,9 @@
 #pragma once
 // PieceFader: the end of cut pieces. When its object is cut, each half lives `lifetime` more
 // seconds (scaled time): it fades out over the last `fadeTime` of them and is then removed. The
-// halves carry the fader, so a piece cut again hands the same end to its own pieces, each from
-// its cut; a level with many cuts keeps a bounded number of pieces alive.
+// halves go to the "Pieces" layer, which the sword passes through, so the blade that made them
+// neither throws them off nor cuts them again in the frames after; they are debris. A level with
+// many cuts keeps a bounded number of pieces alive.
 //
 //   {"type": "PieceFader", "lifetime": 3, "fadeTime": 0.75}
 
