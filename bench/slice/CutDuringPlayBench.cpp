@@ -1,8 +1,8 @@
 // Cuts during play: the props course sample (the player, enemies, traps, props) runs on the
 // engine's systems with 1/60 s frames, and from its second second on a crate is cut on the worker
-// four times a second, as the sword cuts it (the crates are placed in frames between the cuts,
-// as level content). Each frame is timed whole and sorted by its place in a cut's life: phase0
-// requests the cut, phase1 runs while the worker cuts, phase2 makes the halves; frames that
+// about four times a second, as the sword cuts it (the crates are placed in frames between the
+// cuts, as level content). Each frame is timed whole and sorted by its place in a cut's life:
+// phase0 requests the cut, phase1 runs while the worker cuts, phase2 makes the halves; frames that
 // remove faded pieces are timed apart (removal_us); the other frames give the median frame. The
 // limit: the median frame of each phase stays under kSpikeLimit times the median frame
 // (cut_vs_median). The worst frames are shown beside the worst frame without a cut, which tells how
