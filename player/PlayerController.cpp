@@ -43,6 +43,7 @@ BL_REGISTER_COMPONENT(PlayerController, t) {
     t.Field("powerAttackGo", &PlayerController::powerAttackGo);
     t.Field("powerAttackPS", &PlayerController::powerAttackPS);
     t.Field("powerAttackPS2", &PlayerController::powerAttackPS2);
+    t.Field("invincible", &PlayerController::invincible);
     t.Operation("EnableControls", &PlayerController::EnableControls);
     t.Operation("TakeTurn", &PlayerController::TakeTurn);
     t.Operation("PowerAttack", &PlayerController::PowerAttack);

@@ -176,6 +176,17 @@ TEST(PlayerCombatTest, ForcedDamagePiercesInvincibilityAndDeathWithoutALevelIsSa
     EXPECT_TRUE(p.IsDead());
 }
 
+TEST(PlayerCombatTest, ALevelFileCanStartThePlayerInvincible) {
+    PlayerWorld w("", {0, 0.02f, 0}, R"([{"type": "PlayerController", "invincible": true}])");
+    PlayerController& p = w.Player();
+    w.Step();
+    ASSERT_TRUE(p.invincible);
+    p.GetDamage(false);
+    EXPECT_FALSE(p.IsDead());
+    p.GetDamage(true);
+    EXPECT_TRUE(p.IsDead());
+}
+
 namespace {
 
 // Three enemies: one with two colliders on its own object behind a wall, one whose only collider

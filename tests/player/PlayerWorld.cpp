@@ -14,7 +14,7 @@ namespace player_tests {
 
 namespace {
 
-std::string Scene(const std::string& extra, const glm::vec3& p) {
+std::string Scene(const std::string& extra, const glm::vec3& p, const std::string& overrides) {
     const std::string position =
         "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + "]";
     return R"({"objects": [
@@ -26,7 +26,8 @@ std::string Scene(const std::string& extra, const glm::vec3& p) {
       {"id": 10, "name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"id": 11, "name": "Joystick", "components": [{"type": "RectTransform"}, {"type": "FloatingJoystick"}]}]},
       {"id": 100, "template": "player", "position": )" +
-           position + "}" + (extra.empty() ? "" : ",\n" + extra) + "]}";
+           position + (overrides.empty() ? "" : ", \"components\": " + overrides) + "}" +
+           (extra.empty() ? "" : ",\n" + extra) + "]}";
 }
 
 engine::InputEvent Key(const std::string& key, bool down) {
@@ -38,13 +39,14 @@ engine::InputEvent Key(const std::string& key, bool down) {
 
 }  // namespace
 
-PlayerWorld::PlayerWorld(const std::string& extraObjects, const glm::vec3& playerPosition)
+PlayerWorld::PlayerWorld(const std::string& extraObjects, const glm::vec3& playerPosition,
+                         const std::string& playerComponents)
     : TestWorld(BLADELINE_CONTENT_DIR) {
     World().AddSystem<engine::InputSystem>(World());
     World().AddSystem<engine::PhysicsSystem>(World());
     World().AddSystem<engine::AnimationSystem>(World());
     World().AddSystem<engine::ui::UiSystem>(World());
-    LoadSceneText(Scene(extraObjects, playerPosition), "player_world.json");
+    LoadSceneText(Scene(extraObjects, playerPosition, playerComponents), "player_world.json");
     for (LevelController* level : World().FindAll<LevelController>()) _level = level;
     _player = _level->pc;
     _rig = _level->cam;

@@ -17,8 +17,11 @@ namespace player_tests {
 class PlayerWorld : public testing_support::TestWorld {
 public:
     // `extraObjects`: more objects for the scene, as JSON text ("" for none); ids from 500 up.
+    // `playerComponents`: component overrides of the player's template instance, as the JSON
+    // text of a "components" list ("" for none).
     explicit PlayerWorld(const std::string& extraObjects = "",
-                         const glm::vec3& playerPosition = {0, 0.02f, 0});
+                         const glm::vec3& playerPosition = {0, 0.02f, 0},
+                         const std::string& playerComponents = "");
 
     PlayerController& Player() const { return *_player.Get(); }
     LevelController& Level() const { return *_level.Get(); }
