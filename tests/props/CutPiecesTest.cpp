@@ -12,9 +12,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/slice/AsyncSliceable.h"
 #include "engine/slice/Plane.h"
+#include "engine/slice/SliceSystem.h"
 #include "tests/props/PropsWorld.h"
 
 namespace {
+
+constexpr int kDelay = engine::SliceSystem::kCompletionDelayFrames;
 
 class CutPiecesTest : public PropsWorld {
 protected:
@@ -28,7 +31,7 @@ protected:
         return prop;
     }
     // Asks for a cut of `object` through its centre of mass along `normal`; the halves come
-    // next frame.
+    // kDelay frames later.
     static void Cut(engine::SceneObject& object, glm::vec3 normal, int id) {
         const glm::vec3 middle = object.GetComponent<engine::RigidBody>()->WorldCenterOfMass();
         object.GetComponent<engine::AsyncSliceable>()->SliceAsync(
@@ -70,7 +73,7 @@ TEST_F(CutPiecesTest, ModelPropsCutIntoHalvesThatKeepTheirMaterialsAndMoveApart)
         const engine::Material first = prop.GetComponent<engine::MeshRenderer>()->MaterialFor(0);
         tw.Step();
         Cut(prop, {1, 0, 0}, 1);
-        tw.Step(2);
+        tw.Step(kDelay);
 
         auto slices = Events("slice");
         ASSERT_FALSE(slices.empty());
@@ -95,7 +98,7 @@ TEST_F(CutPiecesTest, PiecesFadeOutAndGoAfterTheirLifetime) {
     engine::SceneObject& crate = Prop("prop_crate", {0, 0, 0});
     tw.Step();
     Cut(crate, {1, 0, 0}, 1);
-    tw.Step();
+    tw.Step(kDelay);
     std::vector<engine::Ref<engine::SceneObject>> pieces;
     for (engine::SceneObject* o : Named("Crate")) pieces.emplace_back(o);
     ASSERT_EQ(pieces.size(), 2u);
@@ -122,9 +125,9 @@ TEST_F(CutPiecesTest, TwoHundredCutsKeepABoundedNumberOfLiveBodies) {
             Prop("prop_crate", {(crate % 10) * 3.0f, 0, (crate / 10) * 3.0f});
         tw.Step();
         Cut(prop, {1, 0, 0}, ++id);
-        tw.Step();
+        tw.Step(kDelay);
         Cut(*Named("Crate").back(), {0, 1, 0}, ++id);  // the newest half
-        tw.Step(13);
+        tw.Step(14 - kDelay);
         most = std::max(most, LiveBodies());
     }
     // A piece lives 3 s, a crate makes three in that time, and crates come four a second.
