@@ -28,13 +28,23 @@ const char* kPlayerScene = R"({"objects": [{"id": 1, "name": "Player", "componen
 void BM_ReadPlayerModel(benchmark::State& state) {
     engine::World world;
     world.Scenes().SetContentRoot(BLADELINE_CONTENT_DIR);
+    size_t nodes = 0, meshes = 0, animations = 0;
     for (auto _ : state) {
         engine::ModelLibrary::Clear();
         std::string error;
         auto asset = engine::ModelLibrary::Load("models/player.glb", error);
-        if (!asset) state.SkipWithError(error.c_str());
+        if (!asset) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
         benchmark::DoNotOptimize(asset);
+        nodes = asset->nodes.size();
+        meshes = asset->meshes.size();
+        animations = asset->animations.size();
     }
+    state.counters["nodes"] = static_cast<double>(nodes);
+    state.counters["meshes"] = static_cast<double>(meshes);
+    state.counters["animations"] = static_cast<double>(animations);
 }
 BENCHMARK(BM_ReadPlayerModel)->Unit(benchmark::kMillisecond);
 
@@ -42,6 +52,8 @@ void BM_BuildPlayerFromFile(benchmark::State& state) {
     engine::World world;
     world.Scenes().SetContentRoot(BLADELINE_CONTENT_DIR);
     engine::Scene& scene = world.Scenes().CreateEmptyScene("bench");
+    const size_t before = world.ObjectCount();
+    size_t made = 0;
     for (auto _ : state) {
         engine::SceneDesc desc;
         if (auto e = engine::SceneFile::Parse(kPlayerScene, "bench.json", desc)) {
@@ -53,8 +65,10 @@ void BM_BuildPlayerFromFile(benchmark::State& state) {
             state.SkipWithError(e->ToString().c_str());
             break;
         }
+        made = world.ObjectCount() - before;
         for (engine::SceneObject* root : roots) world.DestroyImmediate(*root);
     }
+    state.counters["objects_made"] = static_cast<double>(made);
 }
 BENCHMARK(BM_BuildPlayerFromFile)->Unit(benchmark::kMicrosecond);
 

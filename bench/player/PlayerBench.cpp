@@ -81,6 +81,12 @@ void Level(benchmark::State& state, bool withPlayer) {
         state.ResumeTiming();
         RunFrames(*world);
         state.PauseTiming();
+        // What the run did: the frames, the objects left (cut enemies leave pieces) and the
+        // dynamic bodies among them.
+        state.counters["frames"] = kFrames;
+        state.counters["objects"] = static_cast<double>(world->ObjectCount());
+        if (auto* physics = world->GetSystem<engine::PhysicsSystem>())
+            state.counters["dynamic_bodies"] = physics->DynamicBodyCount();
         world->Shutdown();
         world.reset();
         state.ResumeTiming();

@@ -12,27 +12,29 @@
 namespace engine {
 namespace {
 
-SceneObject* BuildCopy(World& world, const SceneDesc& desc, Transform* parent,
-                       const glm::vec3* position, const glm::quat* rotation) {
-    std::vector<SceneObject*> roots;
-    // Place the copy before waking it, so Awake sees where it is.
-    SceneDesc placed = desc;
-    if (position || rotation) {
-        ObjectDesc& root = placed.objects.front();
-        // The pose is given in world space; convert it for a parent.
-        glm::vec3 p = position ? *position : root.position;
-        glm::quat q = rotation ? *rotation : root.rotation;
-        if (parent) {
-            p = parent->InverseTransformPoint(p);
-            q = glm::inverse(parent->Rotation()) * q;
-        }
-        root.position = p;
-        root.rotation = q;
-        root.overrides.position = root.overrides.rotation = true;
+// Places the copy's root before it is woken, so Awake sees where it is. The pose is given in
+// world space; it is converted for a parent.
+void PlaceRoot(SceneDesc& desc, Transform* parent, const glm::vec3* position,
+               const glm::quat* rotation) {
+    if (!position && !rotation) return;
+    ObjectDesc& root = desc.objects.front();
+    glm::vec3 p = position ? *position : root.position;
+    glm::quat q = rotation ? *rotation : root.rotation;
+    if (parent) {
+        p = parent->InverseTransformPoint(p);
+        q = glm::inverse(parent->Rotation()) * q;
     }
+    root.position = p;
+    root.rotation = q;
+    root.overrides.position = root.overrides.rotation = true;
+}
+
+// Builds a placed copy under `parent`, or as a root of the active scene.
+SceneObject* BuildPlaced(World& world, const SceneDesc& desc, Transform* parent) {
+    std::vector<SceneObject*> roots;
     Scene* scene = parent ? nullptr : world.Scenes().ActiveScene();
     if (!parent && !scene) scene = &world.Scenes().CreateEmptyScene("Untitled");
-    if (auto error = SceneBuilder::Build(world, placed, scene, parent, &roots)) {
+    if (auto error = SceneBuilder::Build(world, desc, scene, parent, &roots)) {
         Log::Error("cannot copy: " + error->ToString());
         return nullptr;
     }
@@ -52,7 +54,8 @@ SceneObject* CopyLive(const SceneObject& original, Transform* parent, const glm:
                       const glm::quat* rotation) {
     SceneDesc desc;
     if (!ReadLive(original, desc)) return nullptr;
-    return BuildCopy(original.GetWorld(), desc, parent, position, rotation);
+    PlaceRoot(desc, parent, position, rotation);
+    return BuildPlaced(original.GetWorld(), desc, parent);
 }
 
 }  // namespace
@@ -75,12 +78,13 @@ std::vector<SceneObject*> InstantiateCopies(const SceneObject& original, int cou
     SceneDesc desc;
     if (count <= 0 || !ReadLive(original, desc)) return copies;
     // As Instantiate: under a parent the local values stay, at the root the world pose does.
-    const glm::vec3 position = original.GetTransform().Position();
-    const glm::quat rotation = original.GetTransform().Rotation();
+    if (!parent) {
+        const glm::vec3 position = original.GetTransform().Position();
+        const glm::quat rotation = original.GetTransform().Rotation();
+        PlaceRoot(desc, nullptr, &position, &rotation);
+    }
     for (int i = 0; i < count; ++i)
-        if (SceneObject* copy =
-                BuildCopy(original.GetWorld(), desc, parent, parent ? nullptr : &position,
-                          parent ? nullptr : &rotation))
+        if (SceneObject* copy = BuildPlaced(original.GetWorld(), desc, parent))
             copies.push_back(copy);
     return copies;
 }
@@ -98,7 +102,7 @@ SceneObject* InstantiateTemplate(const std::string& name, Transform* parent) {
         Log::Error("cannot copy template: " + error->ToString());
         return nullptr;
     }
-    return BuildCopy(*world, desc, parent, nullptr, nullptr);
+    return BuildPlaced(*world, desc, parent);
 }
 
 }  // namespace engine
