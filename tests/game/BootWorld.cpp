@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/content/Invoke.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/services/Services.h"
+#include "engine/slice/SliceSystem.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameC.h"
 
@@ -16,9 +20,14 @@ namespace game_tests {
 BootWorld::BootWorld() : testing_support::TestWorld(BLADELINE_CONTENT_DIR) {
     ClearGameEvents();
     engine::Services::Install(&ads, &analytics, &social, &haptics);
+    // The game's systems in the game's order, but for drawing and sound.
     World().AddSystem<engine::InputSystem>(World());
-    World().AddSystem<engine::PhysicsSystem>(World());  // the level scenes' layers and bodies
+    World().AddSystem<engine::PhysicsSystem>(World());
     World().AddSystem<engine::NavSystem>(World());
+    World().AddSystem<engine::SliceSystem>(World());
+    World().AddSystem<engine::AnimationSystem>(World());
+    World().AddSystem<engine::TweenSystem>(World());
+    World().AddSystem<engine::CameraSystem>(World());
     World().AddSystem<engine::ui::UiSystem>(World());
     EXPECT_TRUE(World().Scenes().LoadBuildIndex());
 }

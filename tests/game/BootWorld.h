@@ -1,6 +1,6 @@
 #pragma once
-// The boot scene of content/ in a test world: input, physics, navigation and the interface
-// installed, the outside services replaced by recording doubles, the game controller's static
+// The boot scene of content/ in a test world: the game's systems installed (all but drawing and
+// sound), the outside services replaced by recording doubles, the game controller's static
 // events cleared before and after. Frames are 1/60 s.
 
 #include <string>

@@ -4,7 +4,6 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-#include "engine/camera/CameraSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "game/LevelController.h"
@@ -27,7 +26,6 @@ bool Near(const glm::vec3& a, const glm::vec3& b) {
 
 TEST(LevelCamera, TheBootCameraTakesTheLevelRigsPoseAndKeepsItWhenTheLevelIsGone) {
     BootWorld w;
-    w.World().AddSystem<engine::CameraSystem>(w.World());
     w.Boot();
     engine::Transform& camera = engine::Camera::Main()->GetObject().GetTransform();
     const glm::vec3 bootPose = camera.Position();

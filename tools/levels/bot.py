@@ -174,9 +174,11 @@ class InputWriter:
             return
         q = (round(direction[0], 2), round(direction[1], 2))
         if not self.held:
+            # The joystick takes a drag from the frame after the press.
             self.events.append(pointer(frame, "down"))
             self.held = True
             self.last = None
+            return
         if q != self.last:
             self.events.append(pointer(frame, "move", q))
             self.last = q
