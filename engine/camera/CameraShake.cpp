@@ -33,21 +33,23 @@ void CameraShake::RemoveOffset() {
     Transform& t = GetTransform();
     // Something else placed the object since (a rig, a camera that copies one): leave it.
     if (t.Position() != _shakenPosition || t.Rotation() != _shakenRotation) return;
-    t.SetPositionAndRotation(_shakenPosition - _offset, _shakenRotation * glm::inverse(_roll));
+    t.SetPositionAndRotation(_steadyPosition, _steadyRotation);
 }
 
 void CameraShake::ApplyOffset(float unscaledDt, double unscaledTime) {
     if (_trauma <= 0) return;
     const float amount = _trauma * _trauma;
     Transform& t = GetTransform();
+    _steadyPosition = t.Position();
+    _steadyRotation = t.Rotation();
     _offset = (t.Right() * Wobble(unscaledTime, frequency, 0.0) +
                t.Up() * Wobble(unscaledTime, frequency * 0.87, 1.7)) *
               (maxOffset * amount);
-    _roll =
+    const glm::quat roll =
         glm::angleAxis(glm::radians(maxRoll * amount * Wobble(unscaledTime, frequency * 0.5, 3.1)),
                        glm::vec3(0, 0, 1));
     _shakenPosition = t.Position() + _offset;
-    _shakenRotation = t.Rotation() * _roll;
+    _shakenRotation = t.Rotation() * roll;
     t.SetPositionAndRotation(_shakenPosition, _shakenRotation);
     // Read back what the transform holds, so the comparison in RemoveOffset is exact.
     _shakenPosition = t.Position();

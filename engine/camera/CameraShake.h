@@ -43,7 +43,8 @@ private:
     float _trauma = 0;
     bool _applied = false;
     glm::vec3 _offset{0};
-    glm::quat _roll{1, 0, 0, 0};
+    glm::vec3 _steadyPosition{0};
+    glm::quat _steadyRotation{1, 0, 0, 0};
     glm::vec3 _shakenPosition{0};
     glm::quat _shakenRotation{1, 0, 0, 0};
 };
