@@ -50,9 +50,33 @@ void Time::SetTargetFrameRate(int fps) {
 
 void Time::SetTimeScale(float scale) {
     Time& t = Current();
-    if (scale < 0) scale = 0;
-    if (t._timeScale == scale) return;
-    t._timeScale = scale;
+    t._scaleControl.SetBase(scale);
+    t.ApplyScale(t._scaleControl.Current());
+}
+
+void Time::StartTimeEffect(const std::string& name, float scale, float seconds) {
+    Time& t = Current();
+    t._scaleControl.StartEffect(name, scale, seconds);
+    t.ApplyScale(t._scaleControl.Current());
+}
+
+void Time::StopTimeEffect(const std::string& name) {
+    Time& t = Current();
+    t._scaleControl.StopEffect(name);
+    t.ApplyScale(t._scaleControl.Current());
+}
+
+bool Time::TimeEffectRunning(const std::string& name) {
+    return Current()._scaleControl.IsRunning(name);
+}
+
+void Time::BeginFrameScale(double unscaledDt) {
+    ApplyScale(_scaleControl.BeginFrame(unscaledDt));
+}
+
+void Time::ApplyScale(float scale) {
+    if (_timeScale == scale) return;
+    _timeScale = scale;
     Trace::Event("time_scale", Value::MakeObject({{"value", scale}}));
 }
 

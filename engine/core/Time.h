@@ -4,8 +4,14 @@
 // Scaled time advances by the frame time times the time scale; at time scale 0 it stands
 // still: no physics steps, no scaled clock, no timed waits. Unscaled time always advances.
 // Headless runs use a fixed frame time, so every run is deterministic.
+//
+// The time scale has one owner, TimeScaleControl (see there): SetTimeScale sets its base, and
+// timed effects (hit-stop, slow motion) multiply it. TimeScale() is the composed scale.
 
 #include <cstdint>
+#include <string>
+
+#include "engine/core/TimeScaleControl.h"
 
 namespace engine {
 
@@ -28,9 +34,15 @@ public:
     static float TimeSinceStart();  // scaled clock, seconds
     static float UnscaledTimeSinceStart();
     static int FrameIndex();  // frame counter, 0 for the first frame
+    // The composed scale: the base times every running effect.
     static float TimeScale();
-    // Emits `time_scale` {value} to the trace when the value changes.
+    // Sets the base scale (below 0 counts as 0). Every change of the composed scale, from here,
+    // from an effect or at a frame's start, is traced as `time_scale` {value}.
     static void SetTimeScale(float scale);
+    // A named timed change of pace, `seconds` of unscaled time (see TimeScaleControl).
+    static void StartTimeEffect(const std::string& name, float scale, float seconds);
+    static void StopTimeEffect(const std::string& name);
+    static bool TimeEffectRunning(const std::string& name);
     static float FixedDeltaTime();
     // The length of a physics step, seconds (0.02 unless set); a value that is not above 0 is
     // ignored. Takes effect from the next frame's steps.
@@ -38,8 +50,16 @@ public:
     static int TargetFrameRate();  // -1: unlimited
     static void SetTargetFrameRate(int fps);
 
+    const TimeScaleControl& ScaleControl() const { return _scaleControl; }
+
 private:
     friend class World;
+    // Called by the world at the start of each frame: the effects advance and the frame's scale
+    // is set.
+    void BeginFrameScale(double unscaledDt);
+    void ApplyScale(float scale);
+
+    TimeScaleControl _scaleControl;
     double _time = 0;
     double _unscaledTime = 0;
     double _fixedTime = 0;

@@ -352,6 +352,7 @@ void World::DispatchInput(const InputEvent& event) {
 void World::RunFrame(double unscaledDt, const std::vector<InputEvent>& input) {
     Time& t = _time;
     _inFrame = true;
+    t.BeginFrameScale(unscaledDt);
     const double scaledDt = unscaledDt * t._timeScale;
     t._unscaledDeltaTime = static_cast<float>(unscaledDt);
     t._deltaTime = static_cast<float>(scaledDt);

@@ -23,6 +23,7 @@
 #include "engine/render/Window.h"
 #include "engine/render/detail/DebugLineBuffer.h"
 #include "engine/render/detail/LiveList.h"
+#include "engine/render/detail/RibbonBuffer.h"
 #include "engine/render/detail/Shaders.h"
 
 namespace engine::detail {
@@ -721,27 +722,39 @@ void GlRenderer::ParticlePass(const World& world, FrameState& frame) {
     _state.BindVertexArray(0);
 }
 
+// Debug lines, then the ribbons (trails, aim lines) as triangles: both are position and colour
+// per vertex, blended over the scene without writing depth.
 void GlRenderer::LinePass(FrameState& frame) {
-    auto& vertices = DebugLineVertices();
-    if (vertices.empty()) return;
+    auto& lines = DebugLineVertices();
+    auto& ribbons = RibbonVertices();
+    if (lines.empty() && ribbons.empty()) return;
     auto& gl = Gl();
     _state.UseProgram(_line.id);
     gl.UniformMatrix4fv(_line.Uniform(gl, "uViewProj"), 1, GL_FALSE,
                         glm::value_ptr(frame.viewProj));
     _state.Set(GL_DEPTH_TEST, true);
     _state.DepthMask(false);
+    _state.Set(GL_CULL_FACE, false);
     _state.Set(GL_BLEND, true);
     _state.BlendAdditive(false);
     _state.BindVertexArray(_lineVao);
     _state.Count();
     gl.BindBuffer(GL_ARRAY_BUFFER, _lineVbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
-                  vertices.data(), GL_STREAM_DRAW);
-    SetFloatAttributes(gl, kDebugLineFloats, {3, 4});
-    const GLsizei count = static_cast<GLsizei>(vertices.size() / kDebugLineFloats);
-    gl.DrawArrays(GL_LINES, 0, count);
-    ++frame.stats.drawCalls;
-    frame.stats.lines = count / 2;
+    static_assert(kDebugLineFloats == kRibbonFloats);
+    for (auto [vertices, mode] :
+         {std::pair{&lines, GLenum(GL_LINES)}, std::pair{&ribbons, GLenum(GL_TRIANGLES)}}) {
+        if (vertices->empty()) continue;
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices->size() * sizeof(float)),
+                      vertices->data(), GL_STREAM_DRAW);
+        SetFloatAttributes(gl, kDebugLineFloats, {3, 4});
+        const GLsizei count = static_cast<GLsizei>(vertices->size() / kDebugLineFloats);
+        gl.DrawArrays(mode, 0, count);
+        ++frame.stats.drawCalls;
+        if (mode == GL_LINES)
+            frame.stats.lines = count / 2;
+        else
+            frame.stats.triangles += count / 3;
+    }
     _state.BindVertexArray(0);
 }
 

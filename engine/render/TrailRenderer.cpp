@@ -1,0 +1,62 @@
+#include "engine/render/TrailRenderer.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/render/detail/LiveList.h"
+#include "engine/render/detail/RibbonBuffer.h"
+
+namespace engine {
+
+void TrailRenderer::Step(float dt) {
+    for (Point& p : _points) p.age += dt;
+    while (!_points.empty() && _points.back().age > time) _points.pop_back();
+    if (!emitting) return;
+    const glm::vec3 here = GetTransform().Position();
+    if (_points.empty() || glm::distance(here, _points.front().position) >= minVertexDistance)
+        _points.push_front({here, 0.0f});
+    while (static_cast<int>(_points.size()) > std::max(2, maxPoints)) _points.pop_back();
+}
+
+void TrailRenderer::AppendTriangles(std::vector<float>& out, const glm::vec3& eye) const {
+    if (_points.empty() || time <= 0) return;
+    auto share = [&](float age) { return std::clamp(age / time, 0.0f, 1.0f); };
+    auto halfWidth = [&](float s) { return 0.5f * (width + (endWidth - width) * s); };
+    glm::vec3 from = GetTransform().Position();
+    float fromShare = 0.0f;
+    for (const Point& p : _points) {
+        const float toShare = share(p.age);
+        detail::AppendRibbonQuad(out, from, p.position, halfWidth(fromShare), halfWidth(toShare),
+                                 Color::Lerp(startColor, endColor, fromShare),
+                                 Color::Lerp(startColor, endColor, toShare), eye);
+        from = p.position;
+        fromShare = toShare;
+    }
+}
+
+void TrailRenderer::OnEnable() {
+    detail::LiveList<TrailRenderer>::Add(this);
+}
+
+void TrailRenderer::OnDisable() {
+    _points.clear();
+    detail::LiveList<TrailRenderer>::Remove(this);
+}
+
+}  // namespace engine
+
+using engine::TrailRenderer;
+BL_REGISTER_COMPONENT(TrailRenderer, t) {
+    t.Field("time", &TrailRenderer::time);
+    t.Field("width", &TrailRenderer::width);
+    t.Field("endWidth", &TrailRenderer::endWidth);
+    t.Field("startColor", &TrailRenderer::startColor);
+    t.Field("endColor", &TrailRenderer::endColor);
+    t.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
+    t.Field("maxPoints", &TrailRenderer::maxPoints);
+    t.Field("emitting", &TrailRenderer::emitting);
+    t.Operation("Clear", &TrailRenderer::Clear);
+}
