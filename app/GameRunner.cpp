@@ -38,6 +38,9 @@ struct StopRule {
     bool headless = true;
 
     bool Done(long framesRun, double unscaledSeconds, double gameSeconds) const {
+        // The options and the replay stay within this, so it only ends a run whose game time
+        // stands still.
+        if (headless && framesRun >= engine::ReplayFile::kMaxFrame) return true;
         if (frames) return framesRun >= *frames || (seconds && unscaledSeconds + 1e-9 >= *seconds);
         if (seconds) return unscaledSeconds + 1e-9 >= *seconds;
         if (replayLastFrame >= 0) return framesRun > replayLastFrame;
@@ -81,6 +84,9 @@ bool IsSample(const engine::SceneManager& scenes, const std::string& path) {
 }
 
 }  // namespace
+
+// A headless run whose progress could not be written to the data folder.
+constexpr int kExitUnsaved = 3;
 
 int RunGame(const Options& options, bool windowed) {
     engine::Log::SetEchoInfo(options.verbose);
@@ -157,6 +163,13 @@ int RunGame(const Options& options, bool windowed) {
     if (!platform.Error().empty()) {
         std::fprintf(stderr, "bladeline: %s\n", platform.Error().c_str());
         return 1;
+    }
+    if (world.Prefs().SaveFailed()) {
+        std::fprintf(stderr,
+                     "bladeline: progress could not be saved: the preferences file in %s could "
+                     "not be written (see the log above)\n",
+                     options.dataDir.c_str());
+        if (!windowed) return kExitUnsaved;
     }
     return 0;
 }

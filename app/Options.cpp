@@ -9,10 +9,28 @@
 
 #include <fmt/core.h>
 
+#include "engine/core/ReplayFile.h"
+
 namespace bladeline {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A run must end: refuse lengths beyond the longest a replay may reach.
+std::string RunLengthError(const Options& o) {
+    const auto limit = static_cast<double>(engine::ReplayFile::kMaxFrame);
+    if (o.frames && static_cast<double>(*o.frames) > limit)
+        return fmt::format("--frames takes at most {} frames", engine::ReplayFile::kMaxFrame);
+    // A headless run without a length plays 60 s of game time.
+    const double seconds = o.seconds.value_or(60.0);
+    if (!o.frames && seconds / o.fixedDt > limit)
+        return fmt::format(
+            "--seconds {} at --fixed-dt {} would run more than {} frames; give fewer seconds or "
+            "a longer frame time",
+            seconds, o.fixedDt, engine::ReplayFile::kMaxFrame);
+    return "";
+}
+
 
 // Far beyond any real run; keeps the level + 1 of the next level inside an int.
 constexpr long kHighestLevel = 1000000;
@@ -208,6 +226,7 @@ ParseResult ParseOptions(int argc, char** argv) {
         }
         if (std::string e = it->second(value); !e.empty()) return fail(e);
     }
+    if (std::string e = RunLengthError(o); !e.empty()) return fail(e);
     if (o.screenshotAt >= 0 && o.screenshotPath.empty())
         return fail("--screenshot-at needs --screenshot FILE");
     if (!o.replayPath.empty() && !o.recordPath.empty() && IsSameFile(o.replayPath, o.recordPath))

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Value.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -116,9 +118,14 @@ std::string SaveLoadData::ToJson() const {
 SaveLoadData::ReadReport SaveLoadData::ApplyJson(const std::string& text) {
     ReadReport report;
     Json doc;
+    if (std::string nesting = engine::Value::NestingError(text); !nesting.empty()) {
+        report.unparseable = true;
+        report.parseError = nesting;
+        return report;
+    }
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const std::exception& e) {  // syntax, numbers out of range, memory
         report.unparseable = true;
         report.parseError = e.what();
         return report;

@@ -76,7 +76,7 @@ Value SceneWriter::ToValue(const std::vector<SceneObject*>& roots, bool keepExte
 }
 
 std::string SceneWriter::ToText(const std::vector<SceneObject*>& roots) {
-    return detail::ToJson(ToValue(roots)).dump(2) + "\n";
+    return detail::DumpJson(detail::ToJson(ToValue(roots)), 2) + "\n";
 }
 
 bool SceneWriter::WriteFile(const Scene& scene, const std::string& path, std::string& error) {

@@ -12,7 +12,8 @@ namespace {
 std::string ParseEvent(const Value& line, int64_t& frame, InputEvent& out) {
     if (!line.IsObject()) return "a JSON object";
     const Value* f = line.Find("frame");
-    if (!f || !f->IsInt() || f->AsInt() < 0) return "\"frame\": a frame number, 0 or more";
+    if (!f || !f->IsInt() || f->AsInt() < 0 || f->AsInt() > ReplayFile::kMaxFrame)
+        return fmt::format("\"frame\": a frame number from 0 to {}", ReplayFile::kMaxFrame);
     frame = f->AsInt();
     if (const Value* pointer = line.Find("pointer")) {
         if (!pointer->IsString()) return "\"pointer\": \"down\", \"move\" or \"up\"";
@@ -59,6 +60,24 @@ std::string ParseEvent(const Value& line, int64_t& frame, InputEvent& out) {
     return "one of \"pointer\", \"key\" or \"invoke\"";
 }
 
+// Reads up to the next newline; a line longer than the limit stops one byte past it (and is then
+// refused), so a runaway line is never held whole.
+bool ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    if (!in.good()) return false;
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        line.push_back(static_cast<char>(c));
+        if (line.size() > ReplayFile::kMaxLineBytes) return true;
+    }
+}
+
 }  // namespace
 
 bool ReplayFile::Load(const std::string& path, std::string& error) {
@@ -67,18 +86,25 @@ bool ReplayFile::Load(const std::string& path, std::string& error) {
         error = path + ": cannot be opened";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    return Parse(in, path, error);
 }
 
 bool ReplayFile::Parse(const std::string& text, const std::string& label, std::string& error) {
+    std::istringstream in(text);
+    return Parse(in, label, error);
+}
+
+bool ReplayFile::Parse(std::istream& in, const std::string& label, std::string& error) {
     _events.clear();
-    std::istringstream lines(text);
     std::string line;
     int lineNumber = 0;
-    while (std::getline(lines, line)) {
+    while (ReadLine(in, line)) {
         ++lineNumber;
+        if (line.size() > kMaxLineBytes) {
+            error = fmt::format("{}:{}: expected a line of at most {} bytes", label, lineNumber,
+                                kMaxLineBytes);
+            return false;
+        }
         const size_t start = line.find_first_not_of(" \t\r");
         if (start == std::string::npos || line.compare(start, 2, "//") == 0) continue;
         Value value;

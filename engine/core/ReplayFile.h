@@ -5,9 +5,12 @@
 //   {"frame":N,"key":"w","state":"down"|"up"}
 //   {"frame":N,"invoke":{"component":"Type","operation":"Name","args":[...],"object":"A/B"}}
 // Frames count from 0; the events of frame N apply at its start, in file order.
-// Blank lines and lines starting with // are ignored.
+// Blank lines and lines starting with // are ignored. A line longer than kMaxLineBytes, or a
+// frame beyond kMaxFrame, is an error.
 
+#include <cstdint>
 #include <cstdio>
+#include <istream>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,9 +22,15 @@ namespace engine {
 
 class ReplayFile {
 public:
+    // The longest run a replay may reach: 24 hours at 60 frames a second.
+    static constexpr int64_t kMaxFrame = 24 * 60 * 60 * 60;
+    // Far longer than any event line, short enough to refuse a runaway one before reading it.
+    static constexpr size_t kMaxLineBytes = 64 * 1024;
+
     // Reads a whole file; on error returns false with "FILE:LINE: what was expected".
     bool Load(const std::string& path, std::string& error);
     bool Parse(const std::string& text, const std::string& label, std::string& error);
+    bool Parse(std::istream& in, const std::string& label, std::string& error);
 
     // The events of one frame, in file order (empty when there are none).
     const std::vector<InputEvent>& EventsFor(int64_t frame) const;

@@ -28,7 +28,7 @@ void Trace::Emit(int64_t frame, double time, const std::string& event, const Val
     line["event"] = event;
     if (fields.IsObject())
         for (const auto& [key, value] : fields.AsObject()) line[key] = detail::ToJson(value);
-    std::string text = line.dump();
+    std::string text = detail::DumpJson(line);
     if (_file) {
         std::fwrite(text.data(), 1, text.size(), _file);
         std::fputc('\n', _file);

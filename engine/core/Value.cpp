@@ -58,23 +58,51 @@ const char* Value::KindName(Kind k) {
 }
 
 std::string Value::ToJson() const {
-    return detail::ToJson(*this).dump();
+    return detail::DumpJson(detail::ToJson(*this));
 }
 
 bool Value::FromJson(std::string_view text, Value& out, std::string& error) {
-    detail::Json json = detail::Json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded()) {
-        // Parse again with exceptions to get the library's message with the byte position.
-        try {
-            detail::Json again = detail::Json::parse(text.begin(), text.end());
-            (void)again;
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
+    detail::Json json;
+    if (!detail::ParseJson(text, json, error)) return false;
+    try {
+        out = detail::FromJson(json);
+    } catch (const std::exception& e) {  // out of memory
+        error = e.what();
         return false;
     }
-    out = detail::FromJson(json);
     return true;
+}
+
+std::string Value::NestingError(std::string_view text, int maxDepth) {
+    int depth = 0, line = 1;
+    size_t lineStart = 0;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                return "line " + std::to_string(line) + ", column " +
+                       std::to_string(i - lineStart + 1) + ": nested deeper than " +
+                       std::to_string(maxDepth) + " levels";
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return "";
 }
 
 }  // namespace engine

@@ -67,7 +67,16 @@ public:
     // Compact JSON text (the trace and replay format).
     std::string ToJson() const;
     // Parses JSON text; on failure returns false and sets `error` to a message with the position.
+    // Nothing the JSON library raises escapes: out-of-range numbers, text nested deeper than
+    // kMaxJsonDepth and running out of memory are errors like any other.
     static bool FromJson(std::string_view text, Value& out, std::string& error);
+
+    // How deeply arrays and objects may nest in text read from outside (files, replays): deep
+    // enough for any scene file, shallow enough that reading never exhausts the stack.
+    static constexpr int kMaxJsonDepth = 256;
+    // "" when `text` nests no deeper than `maxDepth`, else where it goes deeper
+    // ("line 3, column 7: nested deeper than 256 levels"). Strings are skipped.
+    static std::string NestingError(std::string_view text, int maxDepth = kMaxJsonDepth);
 
 private:
     std::variant<std::monostate, bool, int64_t, double, std::string, Array, Object> _data;

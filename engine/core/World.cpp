@@ -65,7 +65,7 @@ void World::Shutdown() {
         DestroyNow(o);
     }
     _routines->StopAll();
-    _prefs->FlushIfDirty();
+    _prefs->FinalFlush();
     _trace.Flush();
     while (!_systems.empty()) _systems.pop_back();
 }

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -14,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/core/World.h"
 #include "engine/core/detail/JsonConvert.h"
 
 namespace engine {
@@ -65,26 +69,43 @@ FilePrefsStore::~FilePrefsStore() {
 }
 
 void FilePrefsStore::Load() {
+    RemoveLeftoverTemp();
     std::ifstream in(_path, std::ios::binary);
     if (!in) return;  // no file yet: an empty store
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::string text = buffer.str();
-    detail::Json json = detail::Json::parse(text, nullptr, false);
-    if (json.is_discarded()) return SetAside("it is not valid JSON");
+    detail::Json json;
+    std::string parseError;
+    if (!detail::ParseJson(text, json, parseError))
+        return SetAside("it is not valid JSON: " + parseError);
     if (!json.is_object()) return SetAside("it is not a JSON object");
     std::map<std::string, Entry> entries;
     for (const auto& [key, value] : json.items()) {
         if (value.is_string()) {
             entries[key] = value.get<std::string>();
-        } else if (value.is_number_integer()) {
+        } else if (value.is_number_integer() &&
+                   (value.is_number_unsigned() ? value.get<uint64_t>() <= INT64_MAX : true)) {
             entries[key] = value.get<int64_t>();
         } else {
-            return SetAside(
-                fmt::format("the value of \"{}\" is neither a string nor an integer", key));
+            // Kept as the value it is (floats and 64-bit unsigned numbers read back exactly).
+            entries[key] = Unread{detail::DumpJson(value)};
+            if (!value.is_number())
+                Log::Warning(fmt::format(
+                    "preferences file {}: the value of \"{}\" is neither a string nor an "
+                    "integer; it is kept as it is and read as absent",
+                    _path, key));
         }
     }
     _entries = std::move(entries);
+}
+
+void FilePrefsStore::RemoveLeftoverTemp() {
+    const std::string temp = _path + ".tmp";
+    std::error_code ec;
+    if (!fs::exists(temp, ec)) return;
+    if (fs::remove(temp, ec))
+        Log::Info(fmt::format("removed {}, left by a run that ended while writing", temp));
 }
 
 void FilePrefsStore::SetAside(const std::string& reason) {
@@ -108,18 +129,37 @@ void FilePrefsStore::SetAside(const std::string& reason) {
         _path, reason, target));
 }
 
+double FilePrefsStore::Now() {
+    World* world = World::Current();
+    return world ? world->GetTime().UnscaledTime() : 0.0;
+}
+
 void FilePrefsStore::Flush() {
-    PrefsStore::Flush();
-    if (_path.empty()) return;
+    if (_path.empty()) return PrefsStore::Flush();
+    if (_failures > 0 && Now() < _retryAt) return;  // stays dirty until the next try
+    Write();
+}
+
+void FilePrefsStore::FinalFlush() {
+    if (_path.empty() || !Dirty()) return;
+    if (!Write())
+        Log::Error(fmt::format("progress could not be saved: {}; {} keeps what it held before",
+                               _writeError, _path));
+}
+
+bool FilePrefsStore::Write() {
     detail::Json json = detail::Json::object();
     for (const auto& [key, entry] : _entries) {
         if (auto* s = std::get_if<std::string>(&entry)) {
             json[key] = *s;
+        } else if (auto* i = std::get_if<int64_t>(&entry)) {
+            json[key] = *i;
         } else {
-            json[key] = std::get<int64_t>(entry);
+            std::string ignored;
+            detail::ParseJson(std::get<Unread>(entry).json, json[key], ignored);
         }
     }
-    const std::string text = json.dump();
+    const std::string text = detail::DumpJson(json);
     const std::string temp = _path + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = fd >= 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
@@ -128,14 +168,28 @@ void FilePrefsStore::Flush() {
     if (!ok) {
         _writeError =
             fmt::format("cannot write preferences file {}: {}", _path, std::strerror(errno));
-        Log::Error(_writeError);
         ::unlink(temp.c_str());
-        _dirty = true;  // try again at the next flush
-        return;
+        NoteWriteFailure();
+        return false;
     }
+    PrefsStore::Flush();
+    if (_failures > 0) Log::Info(fmt::format("preferences file {} written again", _path));
+    _failures = 0;
     _writeError.clear();
     SyncFolder(_dir);
     Trace::Event("prefs_flush");
+    return true;
+}
+
+void FilePrefsStore::NoteWriteFailure() {
+    constexpr double kFirstRetrySeconds = 1.0;
+    constexpr double kLongestWaitSeconds = 30.0;
+    if (_failures == 0)
+        Log::Warning(_writeError + "; the old file is kept and the changes will be retried");
+    const double wait = std::min(kLongestWaitSeconds, kFirstRetrySeconds * std::pow(2.0, _failures));
+    ++_failures;
+    _retryAt = Now() + wait;
+    _dirty = true;
 }
 
 }  // namespace engine

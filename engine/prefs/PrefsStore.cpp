@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include <cassert>
+#include <limits>
 
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -15,9 +16,16 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
 }
 
 int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
+    const int64_t value = GetInt64(key, defaultValue);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return defaultValue;
+    return static_cast<int>(value);
+}
+
+int64_t PrefsStore::GetInt64(const std::string& key, int64_t defaultValue) const {
     auto it = _entries.find(key);
     if (it == _entries.end()) return defaultValue;
-    if (auto* i = std::get_if<int64_t>(&it->second)) return static_cast<int>(*i);
+    if (auto* i = std::get_if<int64_t>(&it->second)) return *i;
     return defaultValue;
 }
 

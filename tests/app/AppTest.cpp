@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +84,10 @@ TEST_F(AppTest, WrongFlagsAreNamedOnOneLineWithUsageAndExitCode2) {
         {"--level 2.5", "--level takes a level number from 1 to"},
         {"--level 1000001", "--level takes a level number from 1 to"},
         {"--level", "--level needs a value"},
+        {"--frames 99999999999", "--frames takes at most"},
+        {"--fixed-dt 1e-300 --seconds 1", "would run more than"},
+        {"--fixed-dt 1e-9", "would run more than"},
+        {"--seconds 1e300", "would run more than"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c[0]);
@@ -174,6 +179,108 @@ TEST_F(AppTest, ABadReplayLineIsNamed) {
     RunResult run = Start(Headless("--replay " + replay.string()));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("r.jsonl:2: expected \"frame\""), std::string::npos) << run.err;
+}
+
+// Hostile files end the run with a clear error naming the file (exit code 1), never a crash,
+// and leave every file as it was.
+TEST_F(AppTest, HostileInputIsAClearErrorAndChangesNoFile) {
+    const std::string deep = std::string(15000, '[') + std::string(15000, ']');
+    struct Case {
+        const char* what;
+        const char* file;  // written under dir, then named by the option
+        std::string text;
+        const char* option;  // "" when the file is the data folder's prefs.json
+        const char* expected;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"replay nested deeply", "r.jsonl", R"({"frame":1,"x":)" + deep + "}\n", "--replay",
+         "r.jsonl:1: expected a JSON object (line 1, column", 1},
+        {"replay line too long", "r.jsonl",
+         R"({"frame":1,"key":")" + std::string(200000, 'w') + "\"}\n", "--replay",
+         "r.jsonl:1: expected a line of at most", 1},
+        {"replay frame beyond a run", "r.jsonl",
+         R"({"frame":9200000000000000000,"key":"w","state":"down"})" "\n", "--replay",
+         "r.jsonl:1: expected \"frame\": a frame number from 0 to", 1},
+        {"scene nested deeply", "s.json", R"({"objects":)" + deep + "}", "--scene",
+         "nested deeper than", 1},
+        {"scene number out of range", "s.json", R"({"objects":[{"name":"A","x":1e400}]})",
+         "--scene", "s.json", 1},
+        {"prefs number out of range", "prefs.json", R"({"Level":1e400})", "", "kept as", 0},
+        {"saved game number out of range", "prefs.json",
+         R"({"Data":"{\"Game\":{\"Level\":{\"Value\":1e400}}}"})", "", "", 0},
+        {"saved game nested deeply", "prefs.json",
+         R"({"Data":")" + std::string(15000, '[') + R"("})", "", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        const bool prefs = std::string(c.option).empty();
+        const fs::path file = prefs ? dir / "data" / c.file : dir / c.file;
+        std::ofstream(file, std::ios::binary) << c.text;
+        const std::string args = prefs ? "" : std::string(c.option) + " " + file.string();
+        RunResult run = Start(Headless("--frames 5 " + args + " --trace " +
+                                       (dir / "t.jsonl").string()));
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
+        if (!prefs) EXPECT_EQ(ReadFile(file), c.text) << "the file read is left as it was";
+    }
+}
+
+TEST_F(AppTest, AnUnreadableSavedGameIsKeptAndTheRunStartsFresh) {
+    fs::create_directories(dir / "data");
+    const std::string stored = R"({"Game":{"Level":{"Value":1e400}}})";
+    std::ofstream(dir / "data" / "prefs.json") << R"({"Data":"{\"Game\":{\"Level\":{\"Value\":1e400}}}"})";
+    ASSERT_EQ(Start(Headless("--frames 5")).exitCode, 0);
+    const std::string prefs = ReadFile(dir / "data" / "prefs.json");
+    EXPECT_NE(prefs.find(R"("Data.unreadable":"{\"Game\":{\"Level\":{\"Value\":1e400}}}")"),
+              std::string::npos)
+        << prefs;
+}
+
+TEST_F(AppTest, BytesThatAreNotUtf8AreTracedReplaced) {
+    const fs::path scene = dir / "bad\xff.json";
+    std::ofstream(scene, std::ios::binary) << "{\"objects\": [{\"name\": \"A\xff\xfe\"}]}";
+    const fs::path trace = dir / "t.jsonl";
+    RunResult run = Start(Headless("--frames 3 --scene \"" + scene.string() + "\" --trace " +
+                                   trace.string()));
+    EXPECT_EQ(run.exitCode, 1) << "bad content, named: " << run.err;
+    EXPECT_NE(ReadFile(trace).find("bad\xEF\xBF\xBD.json: at /: expected valid JSON"), std::string::npos)
+        << "the error is traced with U+FFFD for the bad byte";
+
+    const fs::path data = dir / "data\xfe";
+    run = Start("--headless --frames 3 --data-dir \"" + data.string() + "\" --trace " +
+                trace.string());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(ReadFile(trace).find("\"frame\":2,"), std::string::npos) << "every frame is traced";
+}
+
+// A full disk: the old file stays, one warning, no line per frame, and at exit a line saying
+// progress was not saved with exit code 3.
+TEST_F(AppTest, AFullDiskKeepsTheOldFileAndEndsWithExitCode3) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs as the data folder";
+    const fs::path data = dir / "full";
+    fs::create_directories(data);
+    if (std::system(("mount -t tmpfs -o size=16k tmpfs \"" + data.string() + "\"").c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const std::string old = R"({"AH_GA_Level":4})";
+    std::ofstream(data / "prefs.json") << old;
+    { std::ofstream(data / "filler", std::ios::binary) << std::string(16 * 1024, 'x'); }
+    RunResult run = Start("--headless --seconds 70 --level 2 --data-dir \"" + data.string() + "\"");
+    const std::string kept = ReadFile(data / "prefs.json");
+    const bool tmpLeft = fs::exists(data / "prefs.json.tmp");
+    std::system(("umount \"" + data.string() + "\"").c_str());
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_EQ(kept, old);
+    EXPECT_FALSE(tmpLeft);
+    size_t warnings = 0;
+    for (size_t at = run.err.find("cannot write preferences file"); at != std::string::npos;
+         at = run.err.find("cannot write preferences file", at + 1))
+        ++warnings;
+    EXPECT_GE(warnings, 1u) << run.err;
+    EXPECT_LE(warnings, 3u) << "a few lines over a minute, not one a frame: " << run.err;
+    EXPECT_NE(run.err.find("progress could not be saved"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -116,11 +116,20 @@ TEST(SaveRecordTest, WrongKindsKeepFreshValuesAndNameTheirPath) {
 }
 
 TEST(SaveRecordTest, UnparseableTextAppliesNothing) {
-    SaveLoadData data;
-    const auto report = data.ApplyJson(R"({"Game":{"Level":{"Value":3}})");
-    EXPECT_TRUE(report.unparseable);
-    EXPECT_FALSE(report.parseError.empty());
-    EXPECT_EQ(data.Game.Level.Value(), 1);
+    const std::string cases[] = {
+        R"({"Game":{"Level":{"Value":3}})",
+        R"({"Game":{"Level":{"Value":1e400}}})",
+        R"({"Game":{"Level":{"Value":3}},"x":)" + std::string(15000, '[') +
+            std::string(15000, ']') + "}",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 50));
+        SaveLoadData data;
+        const auto report = data.ApplyJson(text);
+        EXPECT_TRUE(report.unparseable);
+        EXPECT_FALSE(report.parseError.empty());
+        EXPECT_EQ(data.Game.Level.Value(), 1);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/core/detail/JsonConvert.h"
 
+#include <limits>
+
 namespace engine::detail {
 
 Json ToJson(const Value& v) {
@@ -28,6 +30,24 @@ Json ToJson(const Value& v) {
     return nullptr;
 }
 
+bool ParseJson(std::string_view text, Json& out, std::string& error) {
+    if (std::string nesting = Value::NestingError(text); !nesting.empty()) {
+        error = nesting;
+        return false;
+    }
+    try {
+        out = Json::parse(text.begin(), text.end());
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+std::string DumpJson(const Json& json, int indent) {
+    return json.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 Value FromJson(const Json& j) {
     switch (j.type()) {
         case Json::value_t::null:
@@ -36,8 +56,13 @@ Value FromJson(const Json& j) {
             return Value(j.get<bool>());
         case Json::value_t::number_integer:
             return Value(j.get<int64_t>());
-        case Json::value_t::number_unsigned:
-            return Value(static_cast<int64_t>(j.get<uint64_t>()));
+        case Json::value_t::number_unsigned: {
+            // Beyond the signed range a number keeps its magnitude as a float, not a wrapped sign.
+            const auto u = j.get<uint64_t>();
+            if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+                return Value(static_cast<double>(u));
+            return Value(static_cast<int64_t>(u));
+        }
         case Json::value_t::number_float:
             return Value(j.get<double>());
         case Json::value_t::string:
