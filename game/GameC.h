@@ -20,6 +20,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldEvent.h"
 
 class GameC : public engine::Behaviour {
 public:
@@ -29,12 +30,13 @@ public:
     // The first game controller created and still alive, or nullptr.
     static GameC* Instance() { return _instance.Get(); }
 
+    // The game's events. Their listeners belong to the world they subscribed in and go with it.
     // Raised once, one frame after the controller's start, before the first level is loaded.
-    static inline engine::Event<> OnInitComplite;
+    static inline engine::WorldEvent<> OnInitComplite;
     // Raised each time a level scene is requested, with the level number (1 or more).
-    static inline engine::Event<int> OnLevelStart;
+    static inline engine::WorldEvent<int> OnLevelStart;
     // Raised each time a level ends; true when the player won.
-    static inline engine::Event<bool> OnLevelEnd;
+    static inline engine::WorldEvent<bool> OnLevelEnd;
 
     // The build index of a level's scene: level mod 10, where 0 becomes 10 (levels 1..9 use
     // scenes 1..9, level 10 scene 10, level 11 scene 1, ...).

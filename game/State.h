@@ -12,7 +12,7 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/core/Event.h"
+#include "engine/core/WorldEvent.h"
 #include "game/StateParams.h"
 
 class State : public std::enable_shared_from_this<State> {
@@ -20,7 +20,8 @@ public:
     virtual ~State() = default;
 
     static inline std::shared_ptr<State> CurState;
-    static inline engine::Event<> OnStateChanged;
+    // Its listeners belong to the world they subscribed in and go with it.
+    static inline engine::WorldEvent<> OnStateChanged;
     static bool IsPause() { return _isPause; }
 
     template <class T>

@@ -10,12 +10,15 @@
 
 namespace {
 
-std::string ReadKey(const engine::Value& root, const char* member, const std::string& path) {
+std::string ReadKey(const engine::Value& root, const char* member, const std::string& path,
+                    const std::string& fallback) {
     const engine::Value* v = root.Find(member);
     if (v && v->IsString() && !v->AsString().empty()) return v->AsString();
-    engine::Log::Error(path + ": /" + member +
-                       ": expected a non-empty string (an application key)");
-    return "";
+    engine::Log::Warning(path + ": /" + member +
+                         ": expected a non-empty string (an application key); using the "
+                         "default key " +
+                         fallback);
+    return fallback;
 }
 
 }  // namespace
@@ -30,7 +33,7 @@ AdSettings AdSettings::Load(const std::string& path) {
     AdSettings settings;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        engine::Log::Error(path + ": cannot be read; the ad application keys are unset");
+        engine::Log::Warning(path + ": cannot be read; using the default ad application keys");
         return settings;
     }
     std::stringstream text;
@@ -38,11 +41,11 @@ AdSettings AdSettings::Load(const std::string& path) {
     engine::Value root;
     std::string error;
     if (!engine::Value::FromJson(text.str(), root, error) || !root.IsObject()) {
-        engine::Log::Error(path + ": " + (error.empty() ? "expected an object" : error) +
-                           "; the ad application keys are unset");
+        engine::Log::Warning(path + ": " + (error.empty() ? "expected an object" : error) +
+                             "; using the default ad application keys");
         return settings;
     }
-    settings.appKey = ReadKey(root, "appKey", path);
-    settings.bootstrapAppKey = ReadKey(root, "bootstrapAppKey", path);
+    settings.appKey = ReadKey(root, "appKey", path, settings.appKey);
+    settings.bootstrapAppKey = ReadKey(root, "bootstrapAppKey", path, settings.bootstrapAppKey);
     return settings;
 }

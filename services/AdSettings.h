@@ -1,15 +1,15 @@
 #pragma once
 // AdSettings: the ad settings of the content's configuration file, config/ads.json:
 //   {"appKey": "...", "bootstrapAppKey": "...", "testNetwork": {...}}
-// The application keys live only there. A missing file or member, or one of the wrong kind, is
-// logged naming the file and the member, and reads as "" (the ad network then stays
-// uninitialised and every load fails).
+// A missing file or member, or one of the wrong kind, is a warning naming the file and the
+// member, and the game's default key stands in for it.
 
 #include <string>
 
 struct AdSettings {
-    std::string appKey;           // AdController's key
-    std::string bootstrapAppKey;  // AdSdkBootstrap's key
+    // The keys the game ships with stand until the file names others.
+    std::string appKey = "864310375";          // AdController's key
+    std::string bootstrapAppKey = "3c9a0b4d";  // AdSdkBootstrap's key
 
     // config/ads.json under the current world's content root.
     static std::string DefaultPath();

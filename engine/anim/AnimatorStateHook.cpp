@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorStateHook.h"
 
-#include <cassert>
+#include "engine/core/Contract.h"
+
 #include <cstdio>
 
 #include "engine/anim/AnimatorController.h"
@@ -16,7 +17,7 @@ void AnimatorHookRegistry::Add(HookTypeInfo info) {
     if (_types.count(info.name)) {
         std::fprintf(stderr, "bladeline: state hook type '%s' registered twice\n",
                      info.name.c_str());
-        assert(false && "state hook type registered twice");
+        BL_REQUIRE(false, "a state hook type registered twice");
         return;
     }
     std::string name = info.name;

@@ -1,7 +1,8 @@
 #include "engine/camera/FreeLookRig.h"
 
+#include "engine/core/Contract.h"
+
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <optional>
 
@@ -64,7 +65,7 @@ Value FieldCodec<FreeLookOrbit>::Write(const FreeLookOrbit& f, const RefWriter& 
 }
 
 FreeLookOrbit& FreeLookRig::GetRig(int index) {
-    assert(index >= 0 && index <= 2 && "FreeLookRig::GetRig: 0 top, 1 middle, 2 bottom");
+    BL_REQUIRE(index >= 0 && index <= 2, "FreeLookRig::GetRig: 0 top, 1 middle, 2 bottom");
     return index == kTop ? topRig : index == kMiddle ? middleRig : bottomRig;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/content/ComponentRegistry.h"
 
-#include <cassert>
+#include "engine/core/Contract.h"
+
 #include <cstdio>
 
 namespace engine {
@@ -14,7 +15,7 @@ void ComponentRegistry::Add(TypeInfo info) {
     if (_types.count(info.name)) {
         std::fprintf(stderr, "bladeline: component type '%s' registered twice\n",
                      info.name.c_str());
-        assert(false && "component type registered twice");
+        BL_REQUIRE(false, "a component type registered twice");
         return;
     }
     _byType.emplace(info.type, info.name);

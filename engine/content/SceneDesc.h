@@ -105,6 +105,9 @@ public:
     // The same from text; `fileLabel` names the file in errors.
     static std::optional<ContentError> Parse(const std::string& text, const std::string& fileLabel,
                                              SceneDesc& out, const std::string& templateDir = "");
+    // Templates are read once per process and kept; this drops them, so the next read of a
+    // scene reads its templates' files again (a fuzzer, a tool watching edited files).
+    static void ForgetTemplates();
     // From an already parsed value (copies of live objects).
     static std::optional<ContentError> FromValue(const Value& root, const std::string& fileLabel,
                                                  SceneDesc& out,

@@ -452,6 +452,10 @@ TemplateCache& SharedCache() {
 
 }  // namespace
 
+void SceneFile::ForgetTemplates() {
+    SharedCache().byPath.clear();
+}
+
 std::optional<ContentError> SceneFile::FromValue(const Value& root, const std::string& fileLabel,
                                                  SceneDesc& out, const std::string& templateDir) {
     Reader reader(fileLabel, templateDir, SharedCache());

@@ -1,12 +1,12 @@
 #include "engine/core/Engine.h"
 
-#include <cassert>
+#include "engine/core/Contract.h"
 
 namespace engine {
 namespace {
 World& Current() {
     World* world = World::Current();
-    assert(world && "no world");
+    BL_REQUIRE(world, "the engine used without a world");
     return *world;
 }
 }  // namespace

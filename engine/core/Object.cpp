@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
-#include <cassert>
+#include "engine/core/Contract.h"
+
 #include <vector>
 
 namespace engine {
@@ -44,7 +45,7 @@ Object::Object() {
 Object::~Object() {
     auto& table = Table();
     Slot& slot = table.slots[_handleIndex];
-    assert(slot.object == this && "handle table out of step with object lifetime");
+    BL_REQUIRE(slot.object == this, "the handle table is out of step with object lifetimes");
     slot.object = nullptr;
     if (++slot.generation == 0) slot.generation = 1;
     table.freeSlots.push_back(_handleIndex);

@@ -37,6 +37,8 @@ public:
     // The last frame that has an event; -1 for an empty replay.
     int64_t LastFrame() const { return _events.empty() ? -1 : _events.rbegin()->first; }
     size_t EventCount() const;
+    // Every event by frame, in frame order.
+    const std::map<int64_t, std::vector<InputEvent>>& AllEvents() const { return _events; }
 
     static std::string ToLine(int64_t frame, const InputEvent& event);
 

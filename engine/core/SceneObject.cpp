@@ -1,7 +1,8 @@
 #include "engine/core/SceneObject.h"
 
+#include "engine/core/Contract.h"
+
 #include <algorithm>
-#include <cassert>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
@@ -25,7 +26,7 @@ SceneObject::~SceneObject() {
 }
 
 void SceneObject::SetLayer(int layer) {
-    assert(layer >= 0 && layer < 32 && "layers are 0 to 31");
+    if (!BL_CHECK(layer >= 0 && layer < 32, "SceneObject::SetLayer: layers are 0 to 31")) return;
     _layer = layer;
 }
 

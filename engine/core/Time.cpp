@@ -1,6 +1,6 @@
 #include "engine/core/Time.h"
 
-#include <cassert>
+#include "engine/core/Contract.h"
 
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -10,7 +10,7 @@ namespace {
 
 Time& Current() {
     World* world = World::Current();
-    assert(world && "Time used without a world");
+    BL_REQUIRE(world, "Time used without a world");
     return world->GetTime();
 }
 

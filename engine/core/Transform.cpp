@@ -1,7 +1,8 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/Contract.h"
+
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -191,7 +192,7 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
 }
 
 Transform& Transform::GetChild(int index) const {
-    assert(index >= 0 && index < ChildCount() && "GetChild: index out of range");
+    BL_REQUIRE(index >= 0 && index < ChildCount(), "Transform::GetChild: index out of range");
     return *_children[static_cast<size_t>(index)];
 }
 
@@ -254,7 +255,9 @@ void Transform::DetachFromParent() {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
-    assert((!parent || !parent->IsChildOf(*this)) && "SetParent would make a cycle");
+    if (!BL_CHECK(!parent || !parent->IsChildOf(*this),
+                  "Transform::SetParent: the new parent is this transform or below it"))
+        return;
     const glm::vec3 worldPos = Position();
     const glm::quat worldRot = Rotation();
     const glm::vec3 worldScale = LossyScale();

@@ -1,7 +1,8 @@
 #include "engine/core/World.h"
 
+#include "engine/core/Contract.h"
+
 #include <algorithm>
-#include <cassert>
 
 #include "engine/content/Invoke.h"
 #include "engine/core/Behaviour.h"
@@ -41,6 +42,15 @@ World* World::Current() {
     return g_current;
 }
 
+std::shared_ptr<void> detail::CurrentWorldLocal(const void* key, std::shared_ptr<void> (*make)()) {
+    World* world = g_current;
+    if (!world) return nullptr;
+    auto it = world->_locals.find(key);
+    if (it != world->_locals.end()) return it->second;
+    if (!make) return nullptr;
+    return world->_locals.emplace(key, make()).first->second;
+}
+
 void World::SetPrefs(std::unique_ptr<PrefsStore> prefs) {
     _prefs = std::move(prefs);
 }
@@ -68,6 +78,7 @@ void World::Shutdown() {
     _prefs->FinalFlush();
     _trace.Flush();
     while (!_systems.empty()) _systems.pop_back();
+    _locals.clear();
 }
 
 // ---- objects ----
@@ -200,7 +211,8 @@ void World::ReleaseObject(SceneObject& object) {
     for (const auto& c : object._components)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterLive(*b);
     const size_t slot = object._worldSlot;
-    assert(slot < _objects.size() && _objects[slot].get() == &object);
+    BL_REQUIRE(slot < _objects.size() && _objects[slot].get() == &object,
+               "the object list is out of step with object lifetimes");
     if (slot != _objects.size() - 1) {
         std::swap(_objects[slot], _objects.back());
         _objects[slot]->_worldSlot = slot;

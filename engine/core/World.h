@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -31,6 +32,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/core/WorldEvent.h"
 #include "engine/core/WorldSystem.h"
 
 namespace engine {
@@ -164,6 +166,10 @@ private:
     std::vector<Ref<SceneObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
     std::optional<ContentError> _fatalError;
+    // Values that live as long as the world does (WorldEvent's listener lists), by key.
+    std::map<const void*, std::shared_ptr<void>> _locals;
+    friend std::shared_ptr<void> detail::CurrentWorldLocal(const void*,
+                                                           std::shared_ptr<void> (*)());
     bool _behavioursHaveHoles = false;
     bool _shutDown = false;
     bool _inFrame = false;

@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefsStore.h"
 
-#include <cassert>
+#include "engine/core/Contract.h"
+
 #include <limits>
 
 #include "engine/core/Trace.h"
@@ -56,7 +57,7 @@ void PrefsStore::DeleteAll() {
 
 PrefsStore& PrefsStore::Current() {
     World* world = World::Current();
-    assert(world && "preferences used without a world");
+    BL_REQUIRE(world, "preferences used without a world");
     return world->Prefs();
 }
 

@@ -1,6 +1,6 @@
 #include "engine/routine/Scheduler.h"
 
-#include <cassert>
+#include "engine/core/Contract.h"
 
 #include "engine/core/World.h"
 #include "engine/routine/RoutineRunner.h"
@@ -10,7 +10,7 @@ namespace {
 
 RoutineRunner& Runner() {
     World* world = World::Current();
-    assert(world && "Scheduler used without a world");
+    BL_REQUIRE(world, "the Scheduler used without a world");
     return world->Routines();
 }
 

@@ -1,7 +1,8 @@
 #include "engine/slice/CapTriangulator.h"
 
+#include "engine/core/Contract.h"
+
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 
@@ -35,7 +36,8 @@ CapStatus CapTriangulator::Triangulate(std::span<const glm::dvec2> points,
 
 bool CapTriangulator::DegreesBalanced(std::span<const CapEdge> edges) {
     for (const CapEdge& edge : edges) {
-        assert(edge.from < points_.size() && edge.to < points_.size() && "cap edge out of range");
+        BL_REQUIRE(edge.from < points_.size() && edge.to < points_.size(),
+                   "a cap edge out of range");
         ++degree_[edge.from];
         --degree_[edge.to];
     }

@@ -1,9 +1,10 @@
 #include "engine/slice/MeshSlicer.h"
 
+#include "engine/core/Contract.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cassert>
 #include <cmath>
 #include <vector>
 
@@ -238,8 +239,11 @@ MeshSlicer& MeshSlicer::operator=(MeshSlicer&&) noexcept = default;
 
 SliceResult MeshSlicer::Slice(const MeshData& mesh, const Plane& plane, MeshData& negative,
                               MeshData& positive, const SliceOptions& options) {
-    assert(&negative != &positive && &negative != &mesh && &positive != &mesh &&
-           "MeshSlicer::Slice: the halves must be distinct meshes, neither of them the input");
+    if (!BL_CHECK(
+            &negative != &positive && &negative != &mesh && &positive != &mesh,
+            "MeshSlicer::Slice: the halves must be distinct meshes, neither of them the input"))
+        return SliceResult{SliceStatus::InvalidInput,
+                           "the halves must be distinct meshes, neither of them the input"};
     return cut_->Run(mesh, plane, negative, positive, options);
 }
 

@@ -1,9 +1,10 @@
 #include "engine/slice/SliceWorker.h"
 
+#include "engine/core/Contract.h"
+
 #include "engine/slice/HullPoints.h"
 #include "engine/slice/PositionSnapping.h"
 
-#include <cassert>
 #include <utility>
 
 #ifdef __linux__
@@ -62,7 +63,7 @@ SliceTaskOutput SliceWorker::Wait(Ticket ticket) {
     auto it = _finished.find(ticket);
     SliceTaskOutput output = std::move(it->second);
     _finished.erase(it);
-    assert(_outstanding > 0);
+    BL_REQUIRE(_outstanding > 0, "SliceWorker: more results than tasks");
     --_outstanding;
     return output;
 }

@@ -1,6 +1,6 @@
 #include "engine/tween/Tween.h"
 
-#include <cassert>
+#include "engine/core/Contract.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -114,8 +114,10 @@ void AddPart(uint64_t sequenceId, double at, const Tween& tween) {
     detail::SequenceCore* sequence = RunningSequence(sequenceId);
     if (!sequence || tween.Id() == sequenceId) return;
     std::unique_ptr<detail::TweenCore> part = TweenSystem::Current()->Take(tween.Id());
-    assert(part && "a tween given to a sequence must be running and not part of another sequence");
-    if (!part) return;
+    if (!BL_CHECK(part,
+                  "a tween given to a sequence must be running and not part of another "
+                  "sequence"))
+        return;
     part->elapsed = 0;
     sequence->AddTween(at, std::move(part));
 }

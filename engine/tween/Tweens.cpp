@@ -1,6 +1,7 @@
 #include "engine/tween/Tweens.h"
 
-#include <cassert>
+#include "engine/core/Contract.h"
+
 #include <cmath>
 #include <memory>
 
@@ -20,7 +21,7 @@ constexpr float kTinyLengthSquared = 1e-12f;
 
 TweenSystem& System() {
     TweenSystem* system = TweenSystem::Current();
-    assert(system && "tweens need a TweenSystem in the current world");
+    BL_REQUIRE(system, "tweens need a TweenSystem in the current world");
     return *system;
 }
 

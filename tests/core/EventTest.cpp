@@ -2,6 +2,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
+#include "engine/core/WorldEvent.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -56,6 +58,32 @@ TEST(RandomTest, SameSeedSameDrawsAndBothEndsReachable) {
     }
     EXPECT_TRUE(sawMin && sawMax) << "integer draws include both ends";
     EXPECT_EQ(a.Range(2.0f, 2.0f), 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+engine::WorldEvent<int> g_worldEvent;
+
+TEST(WorldEventTest, ListenersBelongToTheirWorldAndGoWithIt) {
+    std::vector<std::string> calls;
+    {
+        testing_support::TestWorld first;
+        g_worldEvent.Subscribe([&](int n) { calls.push_back("first " + std::to_string(n)); });
+        g_worldEvent.Raise(1);
+        {
+            testing_support::TestWorld nested;
+            EXPECT_EQ(g_worldEvent.ListenerCount(), 0u) << "another world starts clean";
+            g_worldEvent.Subscribe([&](int n) { calls.push_back("nested " + std::to_string(n)); });
+            g_worldEvent.Raise(2);
+        }
+        g_worldEvent.Raise(3);
+    }
+    testing_support::TestWorld later;
+    EXPECT_EQ(g_worldEvent.ListenerCount(), 0u);
+    g_worldEvent.Raise(4);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "nested 2", "first 3"}));
 }
 
 }  // namespace

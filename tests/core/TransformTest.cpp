@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Time.h"
 #include "tests/support/TestWorld.h"
 
 using engine::Transform;
@@ -133,6 +134,41 @@ TEST(TransformTest, WorldVersionMovesWhenAnAncestorMoves) {
     const uint64_t before = child.WorldVersion();
     parent.SetPosition({1, 0, 0});
     EXPECT_GT(child.WorldVersion(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Contract checks hold in release builds too: a call that can be refused is refused and logged;
+// one that cannot return anything sensible aborts.
+TEST(ContractTest, BrokenContractsAreRefusedOrAbortInEveryBuild) {
+    TestWorld tw;
+    engine::SceneObject& parent = tw.Create("Parent");
+    engine::SceneObject& child = tw.Create("Child", &parent.GetTransform());
+    child.GetTransform().SetParent(nullptr);
+    child.GetTransform().SetParent(&parent.GetTransform());
+    parent.GetTransform().SetParent(&child.GetTransform());  // a cycle
+    EXPECT_EQ(parent.GetTransform().Parent(), nullptr);
+    parent.GetTransform().SetParent(&parent.GetTransform());  // itself
+    EXPECT_EQ(parent.GetTransform().Parent(), nullptr);
+    child.SetLayer(32);
+    child.SetLayer(-1);
+    EXPECT_EQ(child.Layer(), 0);
+    std::vector<std::string> refused;
+    for (const engine::Value& e : tw.Events("log"))
+        if (e.Find("text")->AsString().find("the call is refused") != std::string::npos)
+            refused.push_back(e.Find("text")->AsString());
+    ASSERT_EQ(refused.size(), 4u);
+    EXPECT_NE(refused[0].find("Transform::SetParent"), std::string::npos) << refused[0];
+    EXPECT_NE(refused[2].find("SetLayer: layers are 0 to 31"), std::string::npos) << refused[2];
+
+    EXPECT_DEATH(parent.GetTransform().GetChild(1), "Transform::GetChild: index out of range");
+    EXPECT_DEATH(parent.GetTransform().GetChild(-1), "Transform::GetChild: index out of range");
+}
+
+TEST(ContractTest, TimeWithoutAWorldAborts) {
+    EXPECT_DEATH(engine::Time::DeltaTime(), "Time used without a world");
 }
 
 }  // namespace

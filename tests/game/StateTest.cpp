@@ -2,6 +2,7 @@
 
 #include "game/LocalState.h"
 #include "game/State.h"
+#include "tests/support/TestWorld.h"
 
 // States at namespace scope, so their text is their plain class name.
 static std::vector<std::string> g_calls;
@@ -53,6 +54,7 @@ protected:
         State::OnStateChanged.Subscribe([this] { ++changes; });
     }
     void TearDown() override { State::ResetMachine(); }
+    testing_support::TestWorld tw;  // the state machine's listeners belong to a world
     int changes = 0;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/GameC.h"
 #include "services/AdController.h"
 #include "services/AdSdkBootstrap.h"
+#include "services/AdSettings.h"
 #include "tests/support/TestWorld.h"
 
 using testing_support::TestWorld;
@@ -193,6 +195,43 @@ TEST(AdPlacementOnTestNetworkTest, InterstitialHoldsGameTimeWhileItsCardIsUp) {
         << "the next ad was loaded after the show";
     GameC::OnInitComplite.Clear();
     GameC::OnLevelStart.Clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdSettingsTest, AMissingFileOrKeyFallsBackToTheDefaultKeysWithAWarning) {
+    const std::string dir = testing::TempDir();
+    const std::string noKeys = dir + "/ads-no-keys.json";
+    std::ofstream(noKeys) << R"({"appKey": "", "testNetwork": {}})";
+    const std::string named = dir + "/ads-named.json";
+    std::ofstream(named) << R"({"appKey": "a1", "bootstrapAppKey": "b2"})";
+    struct Case {
+        std::string path;
+        const char* appKey;
+        const char* bootstrapKey;
+        int warnings;
+    };
+    const Case cases[] = {
+        {dir + "/no-such-ads.json", "864310375", "3c9a0b4d", 1},
+        {noKeys, "864310375", "3c9a0b4d", 2},
+        {named, "a1", "b2", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        TestWorld tw;
+        const AdSettings settings = AdSettings::Load(c.path);
+        EXPECT_EQ(settings.appKey, c.appKey);
+        EXPECT_EQ(settings.bootstrapAppKey, c.bootstrapKey);
+        int warnings = 0;
+        for (const engine::Value& e : tw.Events("log")) {
+            const engine::Value* level = e.Find("level");
+            EXPECT_TRUE(level && level->AsString() == "warning") << e.ToJson();
+            ++warnings;
+        }
+        EXPECT_EQ(warnings, c.warnings);
+    }
 }
 
 }  // namespace
