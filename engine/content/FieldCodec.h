@@ -105,8 +105,10 @@ template <class T, class Enable = void>
 struct FieldCodec;
 
 namespace detail {
+// Finite also as a float: fields and vectors keep floats, and a number beyond their range
+// would become infinite (and be written back as null).
 inline bool FiniteNumber(const Value& v) {
-    return v.IsNumber() && std::isfinite(v.AsDouble());
+    return v.IsNumber() && std::isfinite(static_cast<float>(v.AsDouble()));
 }
 inline bool NumberArray(const Value& v, size_t n) {
     if (!v.IsArray() || v.AsArray().size() != n) return false;

@@ -28,8 +28,10 @@ std::string ParseEvent(const Value& line, int64_t& frame, InputEvent& out) {
             return "\"pointer\": \"down\", \"move\" or \"up\"";
         const Value* x = line.Find("x");
         const Value* y = line.Find("y");
-        if (!x || !x->IsNumber() || !y || !y->IsNumber() || !std::isfinite(x->AsDouble()) ||
-            !std::isfinite(y->AsDouble()))
+        // Finite as the float the event keeps, not only as the double read.
+        if (!x || !x->IsNumber() || !y || !y->IsNumber() ||
+            !std::isfinite(static_cast<float>(x->AsDouble())) ||
+            !std::isfinite(static_cast<float>(y->AsDouble())))
             return "\"x\" and \"y\": the pointer's position in window pixels";
         out.x = static_cast<float>(x->AsDouble());
         out.y = static_cast<float>(y->AsDouble());

@@ -200,10 +200,18 @@ TEST_F(AppTest, HostileInputIsAClearErrorAndChangesNoFile) {
          R"({"frame":1,"key":")" + std::string(200000, 'w') + "\"}\n", "--replay",
          "r.jsonl:1: expected a line of at most", 1},
         {"replay frame beyond a run", "r.jsonl",
-         R"({"frame":9200000000000000000,"key":"w","state":"down"})" "\n", "--replay",
-         "r.jsonl:1: expected \"frame\": a frame number from 0 to", 1},
+         R"({"frame":9200000000000000000,"key":"w","state":"down"})"
+         "\n",
+         "--replay", "r.jsonl:1: expected \"frame\": a frame number from 0 to", 1},
+        {"replay position beyond a float", "r.jsonl",
+         R"({"frame":1,"pointer":"down","x":1e300,"y":5})"
+         "\n",
+         "--replay", "r.jsonl:1: expected \"x\" and \"y\"", 1},
         {"scene nested deeply", "s.json", R"({"objects":)" + deep + "}", "--scene",
          "nested deeper than", 1},
+        {"scene number beyond a float", "s.json",
+         R"({"objects":[{"name":"A","position":[1e39,0,0]}]})", "--scene",
+         "s.json: at /objects/0/position: expected a 3-vector", 1},
         {"scene number out of range", "s.json", R"({"objects":[{"name":"A","x":1e400}]})",
          "--scene", "s.json", 1},
         {"prefs number out of range", "prefs.json", R"({"Level":1e400})", "", "kept as", 0},
@@ -220,8 +228,8 @@ TEST_F(AppTest, HostileInputIsAClearErrorAndChangesNoFile) {
         const fs::path file = prefs ? dir / "data" / c.file : dir / c.file;
         std::ofstream(file, std::ios::binary) << c.text;
         const std::string args = prefs ? "" : std::string(c.option) + " " + file.string();
-        RunResult run = Start(Headless("--frames 5 " + args + " --trace " +
-                                       (dir / "t.jsonl").string()));
+        RunResult run =
+            Start(Headless("--frames 5 " + args + " --trace " + (dir / "t.jsonl").string()));
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
         if (!prefs) EXPECT_EQ(ReadFile(file), c.text) << "the file read is left as it was";
@@ -231,7 +239,8 @@ TEST_F(AppTest, HostileInputIsAClearErrorAndChangesNoFile) {
 TEST_F(AppTest, AnUnreadableSavedGameIsKeptAndTheRunStartsFresh) {
     fs::create_directories(dir / "data");
     const std::string stored = R"({"Game":{"Level":{"Value":1e400}}})";
-    std::ofstream(dir / "data" / "prefs.json") << R"({"Data":"{\"Game\":{\"Level\":{\"Value\":1e400}}}"})";
+    std::ofstream(dir / "data" / "prefs.json")
+        << R"({"Data":"{\"Game\":{\"Level\":{\"Value\":1e400}}}"})";
     ASSERT_EQ(Start(Headless("--frames 5")).exitCode, 0);
     const std::string prefs = ReadFile(dir / "data" / "prefs.json");
     EXPECT_NE(prefs.find(R"("Data.unreadable":"{\"Game\":{\"Level\":{\"Value\":1e400}}}")"),
@@ -243,10 +252,11 @@ TEST_F(AppTest, BytesThatAreNotUtf8AreTracedReplaced) {
     const fs::path scene = dir / "bad\xff.json";
     std::ofstream(scene, std::ios::binary) << "{\"objects\": [{\"name\": \"A\xff\xfe\"}]}";
     const fs::path trace = dir / "t.jsonl";
-    RunResult run = Start(Headless("--frames 3 --scene \"" + scene.string() + "\" --trace " +
-                                   trace.string()));
+    RunResult run =
+        Start(Headless("--frames 3 --scene \"" + scene.string() + "\" --trace " + trace.string()));
     EXPECT_EQ(run.exitCode, 1) << "bad content, named: " << run.err;
-    EXPECT_NE(ReadFile(trace).find("bad\xEF\xBF\xBD.json: at /: expected valid JSON"), std::string::npos)
+    EXPECT_NE(ReadFile(trace).find("bad\xEF\xBF\xBD.json: at /: expected valid JSON"),
+              std::string::npos)
         << "the error is traced with U+FFFD for the bad byte";
 
     const fs::path data = dir / "data\xfe";

@@ -94,6 +94,29 @@ TEST(ServicesTest, OfflineAnalyticsAppendsToTheQueueAndKeepsWhatItCannotWrite) {
     fs::remove_all(dir);
 }
 
+TEST(ServicesTest, OfflineAnalyticsDropsTheOldestEventsAtItsCap) {
+    const fs::path dir = FreshDir("analytics-cap");
+    TestWorld tw;
+    constexpr size_t kCap = 2000;
+    engine::OfflineAnalytics analytics(dir.string(), kCap);
+    analytics.Initialize();
+    for (int level = 1; level <= 100; ++level)
+        analytics.AddProgressionEvent(engine::ProgressionStatus::Start,
+                                      {"Game", "Level_" + std::to_string(level)});
+    EXPECT_LE(fs::file_size(dir / "analytics.jsonl"), kCap);
+    const auto lines = ReadLines(dir / "analytics.jsonl");
+    ASSERT_GE(lines.size(), 10u) << "most of the cap is kept";
+    EXPECT_NE(lines.back().find("\"Level_100\""), std::string::npos) << "the newest event stays";
+    for (size_t i = 1; i < lines.size(); ++i) {  // consecutive: only the oldest were dropped
+        const auto level = [](const std::string& line) {
+            return std::stoi(line.substr(line.find("Level_") + 6));
+        };
+        EXPECT_EQ(level(lines[i]), level(lines[i - 1]) + 1) << lines[i];
+    }
+    EXPECT_FALSE(fs::exists(dir / "analytics.jsonl.tmp"));
+    fs::remove_all(dir);
+}
+
 TEST(ServicesTest, SocialCompletesInitAtTheNextFrame) {
     TestWorld tw;
     engine::ServiceBackends backends;

@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/services/Services.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/GameC.h"
@@ -45,6 +46,14 @@ int StoredLevel() {
 
 bool JoystickShown() {
     return InputController::Instance()->joystick->GetObject().ActiveSelf();
+}
+
+engine::InputEvent Pointer(engine::InputEvent::Type type, float x, float y) {
+    engine::InputEvent e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    return e;
 }
 
 TEST(GameCSceneIndex, LevelsCycleThroughTheTenScenes) {
@@ -187,8 +196,15 @@ TEST(GameCLevelCycle, LevelEndReportsTheOutcomeAndHidesTheJoystick) {
         w.BootToFirstLevel();
         GameC::OnLevelEnd.Subscribe([&](bool win) { ends.push_back(win); });
         ASSERT_TRUE(JoystickShown());
+        engine::ui::FloatingJoystick& joystick = *InputController::Instance()->joystick;
+        w.Step(1, {Pointer(engine::InputEvent::Type::PointerDown, 270, 700)});
+        w.Step(1, {Pointer(engine::InputEvent::Type::PointerMove, 370, 700)});
+        ASSERT_GT(joystick.Horizontal(), 0.5f) << "held and dragged right";
         w.Invoke("GameC", "LevelEnd", {c.win});
         EXPECT_FALSE(JoystickShown());
+        EXPECT_EQ(joystick.Direction(), glm::vec2(0.0f))
+            << "the joystick is reset, not only hidden";
+        EXPECT_EQ(joystick.handle->anchoredPosition, glm::vec2(0.0f)) << "its knob is centred";
         EXPECT_EQ(w.haptics.played, std::vector<engine::HapticPattern>{c.pattern});
         ASSERT_EQ(w.analytics.events.size(), 2u);
         EXPECT_EQ(engine::ProgressionStatusName(w.analytics.events[1].status),
@@ -204,8 +220,14 @@ TEST(GameCLevelCycle, UnloadingShowsAnInterstitialDirectlyAndTearsTheLevelScreen
     BootWorld w;
     w.BootToFirstLevel();
     w.Invoke("GameC", "LevelEnd", {true});
+    std::vector<engine::ParticleEffect*> effects;
+    for (engine::ParticleEffect* effect : w.World().FindAll<engine::ParticleEffect>(true))
+        if (effect->IsEmitting()) effects.push_back(effect);
+    ASSERT_FALSE(effects.empty()) << "the win screen plays its effects";
     w.ads.Clear();
     w.Invoke("GameC", "UnloadLevel", {true});
+    for (engine::ParticleEffect* effect : effects)
+        EXPECT_FALSE(effect->IsEmitting()) << "unloading stops the win screen's effects";
     EXPECT_EQ(w.ads.calls, Names{"show_interstitial"}) << "no readiness check";
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_TRUE(MenuUI::Instance()->splashImg->ActiveSelf());

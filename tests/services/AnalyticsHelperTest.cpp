@@ -71,6 +71,32 @@ TEST_F(AnalyticsHelperTest, CounterIsReadFromTheStoreAndEchoedToTheLogWindow) {
     EXPECT_EQ(lines[0].Find("category")->AsString(), "Analytics");
 }
 
+TEST_F(AnalyticsHelperTest, EveryCallEchoesItsTitleAndTextToTheLogWindow) {
+    const size_t before = tw.Events("log_line").size();  // the fixture's reset may echo
+    AnalyticsHelper::Init();
+    AnalyticsHelper::StartLevel();
+    AnalyticsHelper::FailLevel();
+    AnalyticsHelper::StartLevel();
+    AnalyticsHelper::CompleteLevel();
+    AnalyticsHelper::CompleteLevel();  // no start: no line
+    const std::pair<const char*, const char*> expected[] = {
+        {"Init", ""},
+        {"StartLevel", "Level_1"},
+        {"FailLevel", "Level_1"},
+        {"StartLevel", "Level_1"},
+        {"CompleteLevel", "Level_1"},
+    };
+    auto lines = tw.Events("log_line");
+    lines.erase(lines.begin(), lines.begin() + static_cast<long>(before));
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].Find("title")->AsString(), expected[i].first);
+        EXPECT_EQ(lines[i].Find("text")->AsString(), expected[i].second);
+        EXPECT_EQ(lines[i].Find("category")->AsString(), "Analytics");
+    }
+}
+
 TEST_F(AnalyticsHelperTest, InitStartsTheSdksAndActivatesTheApp) {
     AnalyticsHelper::Init();
     EXPECT_EQ(analytics.initializeCount, 1);

@@ -27,6 +27,17 @@ std::vector<glm::vec3> Corners(const engine::MeshData& mesh) {
     return corners;
 }
 
+// Each triangle's material name: slots no triangle uses are not written, so numbering may move.
+std::vector<std::string> Materials(const slicetool::ObjMesh& obj) {
+    std::vector<std::string> names;
+    for (const auto& sub : obj.mesh.subMeshes)
+        for (uint32_t i = 0; i < sub.indexCount / 3; ++i)
+            names.push_back(sub.materialIndex < obj.materialNames.size()
+                                ? obj.materialNames[sub.materialIndex]
+                                : "");
+    return names;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Fail("a mesh that read cannot be written");
     slicetool::ObjMesh again;
     if (!slicetool::ReadObj(path, again).empty()) Fail("a written mesh does not read");
-    if (Corners(again.mesh) != Corners(mesh.mesh) || again.materialNames != mesh.materialNames)
+    if (Corners(again.mesh) != Corners(mesh.mesh) || Materials(again) != Materials(mesh))
         Fail("a written mesh reads back differently");
     return 0;
 }
