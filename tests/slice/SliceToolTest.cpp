@@ -163,6 +163,7 @@ v 0 0 1
 v 0 1 1
 v -1 1 1
 usemtl ends
+ 
 f -6 -5 -4 -3 -2 -1
 f 1 6 5 4 3 2
 usemtl sides
@@ -175,7 +176,9 @@ f 5 6 12 11
 f 6 1 7 12
 )";
     slicetool::ObjMesh mesh;
-    ASSERT_EQ(slicetool::ParseObj(lPrism, "l.obj", mesh), "");
+    std::string strayReturns = lPrism;  // a carriage return inside a line is white space
+    strayReturns.replace(strayReturns.find("usemtl ends"), 11, "usemtl ends\r \r");
+    ASSERT_EQ(slicetool::ParseObj(strayReturns, "l.obj", mesh), "");
     EXPECT_EQ(mesh.mesh.TriangleCount(), 2u * 4u + 6u * 2u);
     EXPECT_EQ(mesh.materialNames, (std::vector<std::string>{"ends", "sides"}));
     EXPECT_TRUE(slicetest::CheckManifold(mesh.mesh).Closed());
