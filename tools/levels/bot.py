@@ -42,6 +42,19 @@ TURN_TIME = 0.5
 FIRST_INPUT_FRAME = 3  # the joystick is shown once the level has started
 LATERAL_GAIN = 0.9
 MAX_SIDE = 0.85
+# The archer template: it starts shooting as the player comes within ARCHER_RANGE, releases its
+# first arrow ARCHER_RELEASE seconds later and then every ARCHER_RATE seconds.
+ARCHER_RANGE = 12.0 + 0.35  # the detection sphere's radius and the player's
+ARCHER_RELEASE = 0.7
+ARCHER_RATE = 2.0
+DODGE_TIME = 0.6  # seconds of strafing, from just before a release
+DODGE = (0.95, 0.31)  # the strafe's direction (sideways, forward); its side is chosen per shot
+# The basher swings its windows within BASHER_REACH of itself, from the moment the player comes
+# within BASHER_RANGE; the bot waits out of reach until the last window has closed.
+SHIELD_TIME = 5.0  # the shield pickup template's time, unless the level sets another
+BASHER_RANGE = 5.0
+BASHER_REACH = 3.4
+BASHER_WINDOWS_END = 1.5
 
 
 def exe():
@@ -68,6 +81,10 @@ class Tactic:
         self.lane = lane
         self.wait = wait  # seconds standing still
         self.wait_at = wait_at if wait_at is not None else thing.s - 7.0
+        self.dodge_delay = -0.1  # archers: when the strafe starts, from the predicted release
+        self.dodge_side = 0.0
+        self.entered = None  # when the player came within range (archers, bashers)
+        self.dead = False
 
     def describe(self):
         return "%s: lane %.1f, wait %.1f s at s=%.1f" % (self.thing.name, self.lane, self.wait,
@@ -78,11 +95,34 @@ def default_tactics(level):
     tactics = []
     half = level.width / 2 - 0.8
     for t in level.things:
-        if t.kind in ENEMIES or t.kind in PICKUPS:
+        if t.kind == "enemy_basher":
+            tactics.append(Tactic(t, max(-half, min(half, t.x)), wait=BASHER_WINDOWS_END,
+                                  wait_at=t.s - BASHER_REACH))
+        elif t.kind in ENEMIES or t.kind in PICKUPS:
             tactics.append(Tactic(t, max(-half, min(half, t.x))))
+        elif t.kind == "platform_fall":
+            continue
         elif t.kind in AVOID:
             lane = t.x - 2.2 if t.x > 0 else t.x + 2.2
             tactics.append(Tactic(t, max(-half, min(half, lane))))
+    tactics += tile_row_tactics(level)
+    tactics.sort(key=lambda t: t.thing.s)
+    return tactics
+
+
+def tile_row_tactics(level):
+    """A row of tiles: the lane of the solid tile nearest the middle."""
+    rows = {}
+    for t in level.things:
+        if t.kind == "platform_fall":
+            rows.setdefault(round(t.s), []).append(t)
+    tactics = []
+    for s, platforms in sorted(rows.items()):
+        lanes = [-3.0, 0.0, 3.0]
+        falling = [min(lanes, key=lambda lane: abs(lane - p.x)) for p in platforms]
+        solid = sorted((lane for lane in lanes if lane not in falling), key=abs)
+        if solid:
+            tactics.append(Tactic(platforms[0], solid[0]))
     return tactics
 
 
@@ -135,10 +175,52 @@ class Sim:
         self.t += dt
 
 
+def distance_to(sim, thing):
+    return math.hypot(sim.x - thing.world[0], sim.z - thing.world[1])
+
+
+def archer_dodge(sim, tactics, x):
+    """A strafe while an archer in range has just released an arrow at the player."""
+    for tactic in tactics:
+        if tactic.thing.kind != "enemy_archer" or tactic.dead:
+            continue
+        if tactic.entered is None:
+            if distance_to(sim, tactic.thing) <= ARCHER_RANGE:
+                tactic.entered = sim.t
+            continue
+        since = sim.t - tactic.entered - ARCHER_RELEASE - tactic.dodge_delay
+        if since >= 0 and since % ARCHER_RATE < DODGE_TIME:
+            if not tactic.dodge_side:
+                tactic.dodge_side = 1.0 if x <= 0 else -1.0  # towards the roomier side
+            return (tactic.dodge_side * DODGE[0], DODGE[1])
+        tactic.dodge_side = 0.0
+    return None
+
+
+def shielded(sim, tactics):
+    """Whether a shield picked up on the way still lasts (the bot takes a pickup it runs by)."""
+    for tactic in tactics:
+        if tactic.thing.kind != "pickup_shield":
+            continue
+        if tactic.entered is None and distance_to(sim, tactic.thing) < 1.0:
+            tactic.entered = sim.t
+        time = tactic.thing.overrides.get("PowerupShield", {}).get("time", SHIELD_TIME)
+        if tactic.entered is not None and sim.t < tactic.entered + time - 0.3:
+            return True
+    return False
+
+
 def steer(sim, tactics, waits_done):
     s, x = sim.path()
+    if shielded(sim, tactics):
+        # Arrows cannot hurt: straight down the middle, past the archers.
+        side = max(-MAX_SIDE, min(MAX_SIDE, -x * LATERAL_GAIN))
+        return (side, math.sqrt(1 - side * side))
+    dodge = archer_dodge(sim, tactics, x)
+    if dodge:
+        return dodge
     for tactic in tactics:
-        if tactic.wait > 0 and tactic not in waits_done and s >= tactic.wait_at:
+        if tactic.wait > 0 and tactic not in waits_done and s >= tactic.wait_at and not tactic.dead:
             waits_done[tactic] = sim.t + tactic.wait
     for tactic, until in list(waits_done.items()):
         if sim.t < until:
@@ -187,19 +269,34 @@ class InputWriter:
 # --- running the game --------------------------------------------------------------------------
 
 
-def run_game(level_number, events, frames, workdir):
+class Chain:
+    """Play a level inside a longer run: the run's input so far, and the frame in which the
+    level starts in it (the run is started at level 1, with the test ad network)."""
+
+    def __init__(self, prefix, start):
+        self.prefix = prefix
+        self.start = start
+
+
+def run_game(level_number, events, frames, workdir, chain=None):
+    """Runs the game for `frames` frames of the level with its input; returns the trace, with
+    frames counted from the level's start when it is played inside a chain."""
     replay = os.path.join(workdir, "replay.jsonl")
     trace = os.path.join(workdir, "trace.jsonl")
+    shift = chain.start if chain else 0
     with open(replay, "w") as f:
-        for e in events:
+        for e in (chain.prefix if chain else []) + [dict(e, frame=e["frame"] + shift)
+                                                     for e in events]:
             f.write(json.dumps(e, separators=(",", ":")) + "\n")
     data = os.path.join(workdir, "data")
-    subprocess.run([exe(), "--headless", "--ads", "off", "--level", str(level_number),
-                    "--frames", str(frames), "--replay", replay, "--trace", trace,
-                    "--data-dir", data], check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
+    subprocess.run(["rm", "-rf", data], check=True)
+    where = ["--ads", "test"] if chain else ["--ads", "off", "--level", str(level_number)]
+    subprocess.run([exe(), "--headless", *where, "--frames", str(frames + shift), "--replay",
+                    replay, "--trace", trace, "--data-dir", data], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     with open(trace) as f:
-        return [json.loads(line) for line in f if line.strip()]
+        lines = [json.loads(line) for line in f if line.strip()]
+    return [dict(e, frame=e["frame"] - shift) for e in lines if e["frame"] >= shift]
 
 
 def outcome(trace):
@@ -214,29 +311,40 @@ def last_state(trace, before_frame):
     return states[-1] if states else None
 
 
-def play(level_number, level, tactics, workdir, limit_seconds=120, verbose=False):
+def play(level_number, level, tactics, workdir, limit_seconds=120, verbose=False, chain=None,
+         chunk_seconds=1, first_input=FIRST_INPUT_FRAME):
     """Plays second by second; returns (result, frame, events, trace)."""
     writer = InputWriter()
-    start = level.start
-    sim = Sim(level, start, 0.0, 0.0)
+    sim = Sim(level, level.start, 0.0, 0.0)
+    for tactic in tactics:
+        tactic.entered, tactic.dead, tactic.dodge_side = None, False, 0.0
     waits = {}
+    directions = []  # the direction given in each frame so far
     frame = 0
     trace = []
     while frame < limit_seconds * FPS:
-        chunk_end = (frame // FPS + 1) * FPS
+        chunk_end = frame + FPS * chunk_seconds
         while frame < chunk_end:
-            direction = steer(sim, tactics, waits) if frame >= FIRST_INPUT_FRAME else (0.0, 0.0)
+            direction = steer(sim, tactics, waits) if frame >= first_input else (0.0, 0.0)
             writer.set(frame, direction)
+            directions.append(direction)
             sim.step(direction, 1.0 / FPS)
             frame += 1
-        trace = run_game(level_number, writer.events, frame + 1, workdir)
+        trace = run_game(level_number, writer.events, frame, workdir, chain)
         result, end_frame = outcome(trace)
         if result:
             return result, end_frame, writer.events, trace
-        state = last_state(trace, frame)
+        dead = {e["object"] for e in trace if e["event"] == "enemy_death"}
+        for tactic in tactics:
+            tactic.dead = tactic.thing.name in dead
+        state = last_state(trace, frame - 1)
         if state:
-            # Trust the game over the simulation from here on.
+            # Trust the game over the simulation: from where the character really was at that
+            # frame, replay the directions given since.
             sim.x, sim.z = state["position"][0], state["position"][2]
+            for d in directions[state["frame"] + 1:]:
+                sim.step(d, 1.0 / FPS)
+            sim.t = frame / FPS
         if verbose:
             s, x = sim.path()
             print("  t=%5.1f s  s=%6.1f  x=%5.1f" % (frame / FPS, s, x))
@@ -250,6 +358,19 @@ def death_place(level, trace, end_frame):
     return level.course.to_path(state["position"][0], state["position"][2])[0]
 
 
+def death_cause(trace, end_frame):
+    """The last thing that reached for the player before it died, as a short text."""
+    lines = []
+    for e in trace:
+        if e["frame"] > end_frame:
+            break
+        if e["frame"] >= end_frame - 90 and e["event"] in ("arrow", "bash_window", "enemy_attack",
+                                                         "death_box", "player_death"):
+            lines.append("%d:%s" % (e["frame"], " ".join("%s=%s" % (k, v) for k, v in e.items()
+                                                      if k not in ("frame", "time"))))
+    return "; ".join(lines[-4:])
+
+
 def adjust(tactics, died_at):
     """The tactic of the thing nearest ahead of (or at) where the player died gets changed."""
     near = [t for t in tactics if t.thing.s >= died_at - 4]
@@ -259,8 +380,7 @@ def adjust(tactics, died_at):
     if tactic.thing.kind in ("trap_blade", "enemy_basher"):
         tactic.wait += 0.4
     elif tactic.thing.kind == "enemy_archer":
-        tactic.lane = -tactic.lane if abs(tactic.lane) > 0.5 else tactic.lane + 1.0
-        tactic.wait += 0.3
+        tactic.dodge_delay += 0.05
     else:
         tactic.lane += 0.6 if tactic.lane <= 0 else -0.6
     print("  adjusted", tactic.describe())
@@ -273,6 +393,35 @@ def write_replay(path, events):
             f.write(json.dumps(e, separators=(",", ":")) + "\n")
 
 
+def find_win(level_number, level, workdir, tries, verbose=False, chain=None, chunk_seconds=1,
+             first_input=FIRST_INPUT_FRAME):
+    """Plays and adjusts until a win; returns (events, end frame) or None. With a chain the level
+    is played inside that run, and the frames are counted from the level's start in it."""
+    tactics = default_tactics(level)
+    for attempt in range(1, tries + 1):
+        result, end_frame, events, trace = play(level_number, level, tactics, workdir,
+                                                verbose=verbose, chain=chain,
+                                                chunk_seconds=chunk_seconds,
+                                                first_input=first_input)
+        print("level %d, try %d: %s at %.1f s" % (level_number, attempt, result, end_frame / FPS))
+        last = os.path.join(ROOT, "build", "bot", "level%02d.last.jsonl" % level_number)
+        os.makedirs(os.path.dirname(last), exist_ok=True)
+        write_replay(last, events)
+        if result == "win":
+            events.append(pointer(end_frame + 1, "up"))
+            return events, end_frame
+        if result == "loss":
+            print("  died at s=%.1f: %s" % (death_place(level, trace, end_frame),
+                                            death_cause(trace, end_frame)))
+        if result == "timeout" or not adjust(tactics, death_place(level, trace, end_frame)):
+            break
+    return None
+
+
+def level_file(number):
+    return LevelFile(os.path.join(ROOT, "content", "scenes", "level%02d.json" % number))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("level", type=int)
@@ -280,9 +429,8 @@ def main():
     parser.add_argument("--tries", type=int, default=12)
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()
-    scene = os.path.join(ROOT, "content", "scenes", "level%02d.json" % args.level)
     out = os.path.join(ROOT, "content", "replays", "level%02d.win.jsonl" % args.level)
-    level = LevelFile(scene)
+    level = level_file(args.level)
     with tempfile.TemporaryDirectory() as workdir:
         if args.check:
             with open(out) as f:
@@ -290,20 +438,12 @@ def main():
             trace = run_game(args.level, events, events[-1]["frame"] + 600, workdir)
             print(outcome(trace))
             return
-        tactics = default_tactics(level)
-        for attempt in range(1, args.tries + 1):
-            result, end_frame, events, trace = play(args.level, level, tactics, workdir,
-                                                    verbose=args.verbose)
-            print("level %d, try %d: %s at %.1f s" % (args.level, attempt, result, end_frame / FPS))
-            if result == "win":
-                events.append(pointer(end_frame + 1, "up"))
-                os.makedirs(os.path.dirname(out), exist_ok=True)
-                write_replay(out, events)
-                print("wrote", os.path.relpath(out, ROOT))
-                return
-            if result == "timeout" or not adjust(tactics, death_place(level, trace, end_frame)):
-                break
-    sys.exit("bot: no win on level %d" % args.level)
+        won = find_win(args.level, level, workdir, args.tries, args.verbose)
+    if not won:
+        sys.exit("bot: no win on level %d" % args.level)
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    write_replay(out, won[0])
+    print("wrote", os.path.relpath(out, ROOT))
 
 
 if __name__ == "__main__":

@@ -8,7 +8,7 @@ Each level file holds, in this order:
   HUD         the level's canvas with the kill bar
   Player      the player template
   Course      the path's floor legs and its low walls (static, on the Ground layer: the nav mesh)
-  Ground      the land around the path, and below it a kill volume when the path has gaps
+  Ground      the land around the path, and below it a kill volume when the path has holes
   Turns, End  the turn triggers at the corners and the end gate
   the layout's things (enemies, props, traps, pickups) as template instances
   Decor       trees, rocks and tufts beside the path, in the level's colours
@@ -41,8 +41,7 @@ WALL_HEIGHT = 0.7
 WALL_WIDTH = 0.5
 PLAYER_START_S = 3.0
 GATE_BEFORE_END = 8.0
-GAP_LENGTH = 3.0  # one falling platform's depth
-GAP_DROP = 1.5  # how much lower the path goes on after a gap
+TILE = 3.0  # a row of holes is made of tiles of this size: solid floor or a falling platform
 
 # name: ground, path, accent (crates, gate), stone, foliage, trunk
 THEMES = {
@@ -195,16 +194,22 @@ def player(course):
     return stand_in("Player (stand-in)", (x, 0, z), 0, ("capsule", "#3FC1C9"), "#3FC1C9", id=ID_PLAYER)
 
 
-# --- the course: floor legs, walls, gaps ----------------------------------------------------
+# --- the course: floor legs, walls, rows of tiles ----------------------------------------------
 
 
-def gap_spans(layout):
-    return [(g, g + GAP_LENGTH) for g in layout.get("gaps", [])]
+def hole_spans(layout):
+    """The stretches of path taken by rows of tiles instead of the floor."""
+    return [(s - TILE / 2, s + TILE / 2) for s, _ in layout.get("holes", [])]
 
 
-def floor_height(layout, s):
-    """The path's floor height at s: each gap passed lowers it."""
-    return -GAP_DROP * sum(1 for g0, g1 in gap_spans(layout) if s >= g1)
+def tiles(layout):
+    """(s, x, falls) for every tile of every row: "x" in a row's pattern is a falling platform,
+    "." solid floor, lanes from left to right."""
+    out = []
+    for s, pattern in layout.get("holes", []):
+        for i, mark in enumerate(pattern):
+            out.append((s, (i - (len(pattern) - 1) / 2) * TILE, mark == "x"))
+    return out
 
 
 def floor_pieces(leg, gaps, extend_back, extend_front):
@@ -234,7 +239,7 @@ def slab(name, leg, s0, s1, x, width, height, top, color, layer=GROUND_LAYER):
 
 
 def course_objects(course, layout, theme):
-    gaps = gap_spans(layout)
+    holes = hole_spans(layout)
     width = course.width
     half = width / 2
     children = []
@@ -247,9 +252,8 @@ def course_objects(course, layout, theme):
     for i, leg in enumerate(course.legs):
         back = BEHIND_START if i == 0 else half
         front = half + (WALL_WIDTH if i == len(course.legs) - 1 else 0)
-        for n, (s0, s1) in enumerate(floor_pieces(leg, gaps, back, front)):
-            top = floor_height(layout, s0)
-            children.append(slab("Floor %d.%d" % (i + 1, n + 1), leg, s0, s1, 0, width, 1.0, top,
+        for n, (s0, s1) in enumerate(floor_pieces(leg, holes, back, front)):
+            children.append(slab("Floor %d.%d" % (i + 1, n + 1), leg, s0, s1, 0, width, 1.0, 0.0,
                                  theme[1]))
         for side, sign in (("Left", -1), ("Right", 1)):
             # At a corner the inner wall stops short and the outer wall runs round it.
@@ -261,35 +265,20 @@ def course_objects(course, layout, theme):
             if i in turns_after:
                 inner = (turns_after[i] > 0) == (sign > 0)
                 s1 = leg.end_s - half if inner else leg.end_s + half + WALL_WIDTH
-            for n, (p0, p1) in enumerate(floor_pieces_between(s0, s1, gaps)):
-                top = floor_height(layout, p0) + WALL_HEIGHT
-                children.append(slab("Wall %s %d.%d" % (side, i + 1, n + 1), leg, p0, p1,
-                                     sign * (half + WALL_WIDTH / 2), WALL_WIDTH, WALL_HEIGHT + 1.0,
-                                     top, theme[3]))
+            children.append(slab("Wall %s %d" % (side, i + 1), leg, s0, s1,
+                                 sign * (half + WALL_WIDTH / 2), WALL_WIDTH, WALL_HEIGHT + 1.0,
+                                 WALL_HEIGHT, theme[3]))
     first, last = course.legs[0], course.legs[-1]
     children.append(slab("Wall Start", first, first.start_s - BEHIND_START - WALL_WIDTH,
                          first.start_s - BEHIND_START, 0, width + 2 * WALL_WIDTH, WALL_HEIGHT + 1.0,
                          WALL_HEIGHT, theme[3]))
     children.append(slab("Wall End", last, last.end_s + half, last.end_s + half + WALL_WIDTH, 0,
-                         width + 2 * WALL_WIDTH, WALL_HEIGHT + 1.0,
-                         floor_height(layout, course.length) + WALL_HEIGHT, theme[3]))
+                         width + 2 * WALL_WIDTH, WALL_HEIGHT + 1.0, WALL_HEIGHT, theme[3]))
+    for n, (s, x, falls) in enumerate(t for t in tiles(layout) if not t[2]):
+        leg = course.leg_at(s)
+        children.append(slab("Tile %d" % (n + 1), leg, s - TILE / 2, s + TILE / 2, x, TILE, 1.0, 0.0,
+                             theme[1]))
     return node("Course", children=children)
-
-
-def floor_pieces_between(s0, s1, gaps):
-    pieces = [(s0, s1)]
-    for g0, g1 in gaps:
-        cut = []
-        for p0, p1 in pieces:
-            if g1 <= p0 or g0 >= p1:
-                cut.append((p0, p1))
-                continue
-            if p0 < g0:
-                cut.append((p0, g0))
-            if g1 < p1:
-                cut.append((g1, p1))
-        pieces = cut
-    return pieces
 
 
 def ground(course, layout, theme):
@@ -299,7 +288,7 @@ def ground(course, layout, theme):
     # Its top a little below the floor's, so the two never fight over the same pixels.
     children = [node("Land", (cx, depth - 0.55, cz), None, (size, 1, size),
                      [box_collider(), mesh("box", theme[0])])]
-    if layout.get("gaps") and registered("DeathBox"):
+    if layout.get("holes") and registered("DeathBox"):
         # Whatever falls off the path dies well below it.
         children.append(node("Fall", (cx, depth + 2.5, cz), None, None, id=ID_FALL, layer=14, components=[
             box_collider((size, 2, size), trigger=True),
@@ -333,7 +322,7 @@ def turn_trigger(course, layout, index, s, angle):
     leg = course.leg_at(s - 0.01)
     entry = s - course.width / 2 + 0.5
     x, z = leg.world(entry, 0)
-    y = floor_height(layout, entry)
+    y = 0.0
     oid = ID_FIRST_TURN + index
     name = "Turn %d (%+d)" % (index + 1, angle)
     if not has_template(TURN_TEMPLATE):
@@ -351,7 +340,7 @@ def end_gate(course, layout, theme):
     s = course.length - GATE_BEFORE_END
     leg = course.leg_at(s)
     x, z = leg.world(s, 0)
-    y = floor_height(layout, s)
+    y = 0.0
     if not has_template(GATE_TEMPLATE):
         return node("End Gate (stand-in)", (x, y, z), leg.heading, None, id=ID_GATE, children=[
             node("PostLeft", (-course.width / 2 - 0.4, 2.0, 0), None, (0.6, 2.0, 0.6), [mesh("cylinder", "#FFFFFF")]),
@@ -385,12 +374,11 @@ def thing(course, layout, theme, kind, s, x, overrides, counters):
     wx, wz = course.world(s, x)
     heading = course.heading_at(s)
     yaw = heading + 180 if facing == "faces_player" else heading
-    y = floor_height(layout, s)
+    y = 0.0
     if not has_template(template):
         color = shape[1] or theme[2]
         return stand_in(name + " (stand-in)", (wx, y, wz), yaw, shape, color)
-    scale = (course.width / 3.0, 1, 1) if kind == "platform" else None  # spans the path
-    o = node(name, (wx, y, wz), yaw, scale, template=template)
+    o = node(name, (wx, y, wz), yaw, None, template=template)
     if overrides:
         o["components"] = overrides
     return o
@@ -467,8 +455,7 @@ def level(number, layout):
     objects.append(end_gate(course, layout, theme))
     counters = {}
     things = list(layout["things"])
-    # Each gap's bridge: a falling platform as wide as the path.
-    things += [("platform", g0 + GAP_LENGTH / 2, 0) for g0, _ in gap_spans(layout)]
+    things += [("platform", s, x) for s, x, falls in tiles(layout) if falls]
     for item in sorted(things, key=lambda t: t[1]):
         kind, s, x = item[:3]
         overrides = item[3] if len(item) > 3 else None

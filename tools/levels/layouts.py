@@ -7,8 +7,8 @@ A layout gives:
   width            path width in metres
   things           (kind, s, x[, overrides]) with s metres along the path and x to its right;
                    kinds are the template kinds of generate.py (chaser, crate, blade, ...)
-  gaps             where the path breaks off: a falling platform bridges each 3 m gap, and the
-                   path goes on 1.5 m lower, so only a player who keeps running gets across
+  holes            rows of 3 m tiles across the path, (s, pattern): in the pattern "x" is a
+                   platform that falls once touched, "." solid floor, lanes from left to right
   seed             the decor's random seed
 
 Lengths are chosen for 30-90 seconds of play at the player's running speed with the fights.
@@ -116,16 +116,16 @@ LEVELS = [
     dict(
         name="Falling Floor",
         theme="lagoon",
-        teaches="Platforms that fall once stepped on: keep running across the gaps.",
+        teaches="Rows of tiles, some of them falling away once touched: pick the solid ones.",
         course=[170],
-        width=7,
-        gaps=[40, 84, 118],
+        width=9,
+        holes=[(40, "xx."), (50, ".xx"), (60, "x.x"), (96, "x.."), (104, ".x."), (112, "..x"),
+               (120, "x.x")],
         groundDepth=-14,
         things=[
             ("chaser", 26, 0),
-            ("chaser", 60, -1.5), ("chaser", 66, 1.5),
-            ("archer", 100, 0),
-            ("chaser", 130, 0), ("chaser", 136, -2),
+            ("chaser", 74, -2), ("archer", 80, 0), ("chaser", 84, 2),
+            ("chaser", 134, 0), ("chaser", 138, -2),
             ("crate", 146, 2),
             ("chaser", 154, 1.5),
         ],
@@ -138,12 +138,12 @@ LEVELS = [
         width=9,
         things=[
             ("chaser", 22, 0),
-            ("shield", 40, 0, [{"type": "PowerupShield", "time": 8}]),
+            ("shield", 40, 0, [{"type": "PowerupShield", "time": 11}]),
             ("archer", 54, -3.5), ("archer", 62, 3.5), ("archer", 70, -3.5),
             ("archer", 78, 3.5), ("archer", 86, -3.5),
             ("chaser", 104, 0),
-            ("shield", 120, 0),
-            ("archer", 134, 3.5), ("archer", 142, -3.5), ("archer", 150, 0),
+            ("shield", 118, 0, [{"type": "PowerupShield", "time": 8}]),
+            ("archer", 130, 3.5), ("archer", 138, -3.5),
         ],
     ),
     dict(
@@ -169,7 +169,7 @@ LEVELS = [
         teaches="Everything together: turns, traps, falling floor, archers, bashers and barrels.",
         course=[50, {"turn": -90}, 56, {"turn": 90}, 60, {"turn": 90}, 60],
         width=9,
-        gaps=[152],
+        holes=[(148, ".xx"), (156, "x.x"), (164, "xx.")],
         groundDepth=-10,
         things=[
             ("chaser", 20, 0), ("crate", 30, -3), ("barrel", 32, 3),
@@ -178,7 +178,7 @@ LEVELS = [
             ("basher", 90, 0),
             ("explosive", 118, 0),
             ("chaser", 116, -3), ("chaser", 120, 3), ("chaser", 122, -1),
-            ("shield", 136, 0),
+            ("shield", 136, 0, [{"type": "PowerupShield", "time": 10}]),
             ("archer", 176, -3), ("archer", 184, 3),
             ("power", 196, 0),
             ("chaser", 208, -3), ("chaser", 208, 0), ("chaser", 208, 3), ("chaser", 212, 0),

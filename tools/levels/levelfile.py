@@ -12,8 +12,9 @@ from course import Course
 
 
 class Thing:
-    def __init__(self, name, kind, world, s, x):
+    def __init__(self, name, kind, world, s, x, overrides=()):
         self.name = name
+        self.overrides = {c["type"]: c for c in overrides}  # component fields set on the instance
         self.kind = kind
         self.world = world  # (x, z)
         self.s = s
@@ -82,5 +83,5 @@ class LevelFile:
                 continue
             wx, wz = o["position"][0], o["position"][2]
             s, x = self.course.to_path(wx, wz)
-            self.things.append(Thing(o["name"], template, (wx, wz), s, x))
+            self.things.append(Thing(o["name"], template, (wx, wz), s, x, o.get("components", [])))
         self.things.sort(key=lambda t: t.s)
