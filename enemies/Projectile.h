@@ -7,8 +7,8 @@
 // that meets nothing removes itself `lifeTime` seconds after its release. The sword cuts it
 // away at any time (OnSlice), in the hand or in flight.
 //
-// Its collider (for the sword) must sit on a layer outside `CollisionMask`, or the look-ahead
-// would meet the arrow itself.
+// Its collider (for the sword) must be solid, since the sword cuts on solid contacts only, and
+// sit on a layer outside `CollisionMask`, or the look-ahead would meet the arrow itself.
 //
 // Trace: `arrow` {object: the arrow's instance id, phase: release | hit | timeout | cut, and
 // for a hit `hit`: the name of the object met}.

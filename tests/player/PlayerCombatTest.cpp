@@ -279,3 +279,16 @@ TEST(PlayerCombatTest, OnlyThePlayersOwnObjectOpensAPickup) {
     EXPECT_FALSE(powerPickup.ActiveSelf());
     EXPECT_FALSE(p.CanMove()) << "the power attack has begun";
 }
+
+TEST(PlayerCombatTest, TheSwordCutsAnArrowItRunsInto) {
+    // A held arrow across the path at the blade's height; the character runs into it.
+    PlayerWorld w(
+        R"({"id": 500, "template": "arrow", "position": [0, 1.35, 1.6], "rotation": [0, 90, 0]})");
+    w.Press("w");
+    w.Seconds(0.8f);
+    const auto arrows = w.Events("arrow");
+    ASSERT_EQ(arrows.size(), 1u) << "the sword met the arrow";
+    EXPECT_EQ(arrows[0].Find("phase")->AsString(), "cut");
+    EXPECT_EQ(w.World().FindObject("Arrow"), nullptr);
+    EXPECT_FALSE(w.Player().IsDead());
+}
