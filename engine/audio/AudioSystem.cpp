@@ -59,6 +59,12 @@ bool AudioSystem::Play(const std::string& name, float volume, float pitch) {
         return false;
     }
     if (!_enabled) return true;
+    // The same waveform started twice at once only doubles its level (three enemies caught by
+    // one explosion): one start a frame per sound.
+    const int64_t frame = _world.GetTime().FrameCount();
+    auto [last, first] = _startedIn.try_emplace(name, frame);
+    if (!first && last->second == frame) return true;
+    last->second = frame;
     _world.GetTrace().Emit(_world.GetTime().FrameCount(), _world.GetTime().ScaledTime(), "sound",
                            Value::MakeObject({{"name", name}}));
     if (_device) _mixer.Play(*it->second, volume, pitch);

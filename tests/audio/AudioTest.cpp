@@ -72,20 +72,51 @@ TEST(MixerTest, LoudSumsAreBentIntoRangeAndVoicesAreCapped) {
     EXPECT_GT(Peak(out), 0.95f);
 }
 
-TEST(SoundSynthTest, EverySoundIsShortAudibleAndInRange) {
+TEST(SoundSynthTest, EverySoundIsShortAudibleAndAtItsLevel) {
     const auto sounds = engine::SoundSynth::MakeAll();
-    for (const char* name : {"click", "slash", "hit", "kill", "explosion", "arrow", "pickup",
-                             "shield", "coin", "win", "lose"}) {
+    EXPECT_EQ(sounds.size(), engine::SoundSynth::Peaks().size()) << "every sound has a level";
+    for (const char* name : {"click", "slash", "cut", "hit", "kill", "explosion", "arrow",
+                             "arrow_hit", "pickup", "shield", "coin", "win", "lose"}) {
         SCOPED_TRACE(name);
         auto it = sounds.find(name);
         ASSERT_NE(it, sounds.end());
         EXPECT_GT(it->second.Seconds(), 0.02);
         EXPECT_LT(it->second.Seconds(), 2.0);
-        const float peak = Peak(it->second.samples);
-        EXPECT_GT(peak, 0.1f);
-        EXPECT_LE(peak, 1.0f);
+        EXPECT_NEAR(Peak(it->second.samples), engine::SoundSynth::Peaks().at(name), 1e-4f);
         EXPECT_NEAR(it->second.samples.front(), 0.0f, 1e-3f) << "starts without a click";
     }
+}
+
+TEST(SoundSynthTest, TheBusiestMomentsOfPlayStayBelowTheLimiter) {
+    const auto sounds = engine::SoundSynth::MakeAll();
+    const std::vector<std::vector<const char*>> moments = {
+        {"slash", "cut", "kill", "explosion", "win"},          // a last kill beside an explosion
+        {"arrow_hit", "hit", "explosion", "lose"},             // the player dies in a blast
+        {"slash", "cut", "kill", "arrow", "pickup", "click"},  // a busy fight
+    };
+    for (const auto& moment : moments) {
+        Mixer mixer;
+        size_t longest = 0;
+        for (const char* name : moment) {
+            mixer.Play(sounds.at(name), 1.0f, 1.0f);
+            longest = std::max(longest, sounds.at(name).samples.size());
+        }
+        std::vector<float> out(longest);
+        mixer.Mix(out.data(), static_cast<int>(longest), 1);
+        EXPECT_LT(Peak(out), Mixer::kKnee)
+            << moment.front() << " ... " << moment.back() << ": the sum never reaches the limiter";
+    }
+}
+
+TEST(AudioSystemTest, ASoundStartsAtMostOnceAFrame) {
+    testing_support::TestWorld tw;
+    tw.World().AddSystem<engine::AudioSystem>(tw.World(), false);
+    for (int i = 0; i < 3; ++i) engine::Audio::Play("kill");  // three enemies in one blast
+    engine::Audio::Play("explosion");
+    EXPECT_EQ(tw.Events("sound").size(), 2u);
+    tw.Step();
+    engine::Audio::Play("kill");
+    EXPECT_EQ(tw.Events("sound").size(), 3u) << "the next frame starts it again";
 }
 
 TEST(AudioSystemTest, WithTheDummyDriverOrNoDeviceAtAllSoundsPlaySilentlyWithoutError) {
