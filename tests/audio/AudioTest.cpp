@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/Log.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -133,6 +134,31 @@ TEST(AudioSystemTest, WithTheDummyDriverOrNoDeviceAtAllSoundsPlaySilentlyWithout
         EXPECT_EQ(tw.Events("sound").size(), 2u);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(AudioSystemTest, WithoutASoundCardTheSearchIsQuietAndTheGameSaysSoOnce) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    std::vector<std::string> warnings;
+    const int listener =
+        engine::Log::AddListener([&](engine::LogLevel level, const std::string& text) {
+            if (level == engine::LogLevel::Warning) warnings.push_back(text);
+        });
+    testing::internal::CaptureStderr();
+    bool opened = false;
+    {
+        testing_support::TestWorld tw;
+        tw.World().AddSystem<engine::AudioSystem>(tw.World(), true);
+        opened = engine::Audio::DeviceOpen();
+        engine::Audio::Play("click");
+        tw.Step(2);
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    engine::Log::RemoveListener(listener);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    if (opened) GTEST_SKIP() << "this machine has a sound card";
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("no sound: ", 0), 0u) << warnings[0];
 }
 
 TEST(AudioSystemTest, TheMasterSwitchSilencesAndAudioSourcesPlayByName) {
