@@ -30,6 +30,7 @@ BL_REGISTER_COMPONENT(SettingsUI, t) {
     t.Operation("OnMotionClick", &SettingsUI::OnMotionClick);
     t.Operation("ShowSettingsButton", &SettingsUI::ShowSettingsButton);
     t.Operation("HideSettingsButton", &SettingsUI::HideSettingsButton);
+    t.Operation("ClosePanel", &SettingsUI::ClosePanel);
 }
 
 namespace {
@@ -111,6 +112,13 @@ void SettingsUI::HideSettingsButton() {
         image->GetObject().SetActive(false);
     else
         Missing("settings");
+    settingsOpened = false;
+    StopAllRoutines();
+    StartRoutine(OpenClose(false));
+}
+
+void SettingsUI::ClosePanel() {
+    if (!settingsOpened) return;
     settingsOpened = false;
     StopAllRoutines();
     StartRoutine(OpenClose(false));

@@ -54,6 +54,9 @@ public:
     void OnMotionClick();
     void ShowSettingsButton();
     void HideSettingsButton();
+    // Fades the panel closed when it is open (a result screen comes up over it); the settings
+    // button stays.
+    void ClosePanel();
 
 protected:
     void Start() override;
