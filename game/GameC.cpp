@@ -137,8 +137,12 @@ void GameC::LevelEnd(bool playerWin) {
 }
 
 void GameC::UnloadLevel(bool nextLvl) {
-    engine::Services::Ads().ShowInterstitial();
-    engine::Log::Info("Show Inter");
+    const AdController* ads = AdController::Instance();
+    const InterstitialVideo* video = ads ? ads->InterstitialVideo() : nullptr;
+    if (!video || video->PacingAllows()) {
+        engine::Services::Ads().ShowInterstitial();
+        engine::Log::Info("Show Inter");
+    }
     const int level = StoredLevel().Value();
     if (MenuUI* menu = Menu()) {
         if (auto* win = dynamic_cast<::WinUI*>(menu->WinUI()))

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/services/Services.h"
 #include "game/GameC.h"
+#include "services/AdSettings.h"
 
 BL_REGISTER_COMPONENT(InterstitialVideo, t) {
     t.Base<engine::Behaviour>();
@@ -14,6 +15,7 @@ BL_REGISTER_COMPONENT(InterstitialVideo, t) {
 }
 
 void InterstitialVideo::Init() {
+    _pacing = InterstitialPacing(InterstitialRules::Load(AdSettings::DefaultPath()));
     engine::AdService& ads = engine::Services::Ads();
     const engine::Ref<InterstitialVideo> self(this);
     // Handlers capture a handle: the service and GameC's events outlive this component.
@@ -40,6 +42,9 @@ void InterstitialVideo::Init() {
     GameC::OnLevelStart.Subscribe([self](int lvl) {
         if (InterstitialVideo* v = self.Get()) v->OnLevelStart(lvl);
     });
+    GameC::OnLevelEnd.Subscribe([self](bool) {
+        if (InterstitialVideo* v = self.Get()) v->_pacing.LevelEnded();
+    });
 }
 
 void InterstitialVideo::OnLevelStart(int) {
@@ -54,7 +59,19 @@ bool InterstitialVideo::IsInterstitialReady() {
     return engine::Services::Ads().IsInterstitialReady();
 }
 
+bool InterstitialVideo::PacingAllows() const {
+    return _pacing.Allows(engine::Time::UnscaledTimeSinceStart());
+}
+
+void InterstitialVideo::InterstitialAdOpenedEvent() {
+    _pacing.Shown(engine::Time::UnscaledTimeSinceStart());
+}
+
 void InterstitialVideo::ShowInterstitial() {
+    if (!PacingAllows()) {
+        if (!IsInterstitialReady()) LoadInterstitial();
+        return;
+    }
     if (IsInterstitialReady()) {
         engine::Services::Ads().ShowInterstitial();
         engine::Time::SetTimeScale(0);

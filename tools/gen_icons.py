@@ -291,6 +291,23 @@ def vibration_off():
     return [Layer(union(subtract(union(phone(), wiggles()), cut), slash), WHITE)]
 
 
+def motion_streaks():
+    ball = circle(0.30, 0.0, 0.26)
+    streaks = union(capsule(-0.70, 0.22, -0.12, 0.22, 0.05), capsule(-0.80, 0.0, -0.10, 0.0, 0.05),
+                    capsule(-0.70, -0.22, -0.12, -0.22, 0.05))
+    return union(ball, streaks)
+
+
+def motion_on():
+    return [Layer(motion_streaks(), WHITE)]
+
+
+def motion_reduced():
+    slash = capsule(-0.62, -0.62, 0.62, 0.62, 0.07)
+    cut = grow(slash, 0.08)
+    return [Layer(union(subtract(motion_streaks(), cut), slash), WHITE)]
+
+
 def gear():
     teeth = 8
 
@@ -420,6 +437,8 @@ ICONS = {
     "sound_off.png": (160, sound_off),
     "vibration_on.png": (160, vibration_on),
     "vibration_off.png": (160, vibration_off),
+    "motion_on.png": (160, motion_on),
+    "motion_reduced.png": (160, motion_reduced),
     "settings.png": (160, gear),
     "restart.png": (160, restart),
     "arrow_right.png": (128, arrow_right),

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/services/HapticsService.h"
 #include "engine/services/Services.h"
+#include "save/ComfortSettings.h"
 #include "save/SLS.h"
 
 BL_REGISTER_COMPONENT(SettingsUI, t) {
@@ -18,12 +19,18 @@ BL_REGISTER_COMPONENT(SettingsUI, t) {
     t.Field("settings", &SettingsUI::settings);
     t.Field("sound", &SettingsUI::sound);
     t.Field("vibration", &SettingsUI::vibration);
+    t.Field("motionOn", &SettingsUI::motionOn);
+    t.Field("motionReduced", &SettingsUI::motionReduced);
+    t.Field("motionButton", &SettingsUI::motionButton);
+    t.Field("motion", &SettingsUI::motion);
     t.Operation("Init", &SettingsUI::Init);
     t.Operation("OnClickOnSettings", &SettingsUI::OnClickOnSettings);
     t.Operation("OnSoundClick", &SettingsUI::OnSoundClick);
     t.Operation("OnVibrationClick", &SettingsUI::OnVibrationClick);
+    t.Operation("OnMotionClick", &SettingsUI::OnMotionClick);
     t.Operation("ShowSettingsButton", &SettingsUI::ShowSettingsButton);
     t.Operation("HideSettingsButton", &SettingsUI::HideSettingsButton);
+    t.Operation("ClosePanel", &SettingsUI::ClosePanel);
 }
 
 namespace {
@@ -47,6 +54,7 @@ void SettingsUI::Init() {
     const SettingsData& data = SLS::Data().Settings;
     ShowSoundIcon(data.SoundEnabled.Value());
     ShowVibrationIcon(data.VibrationEnabled.Value());
+    ShowMotionIcon(ComfortSettings::ReduceMotion());
 }
 
 void SettingsUI::ShowSoundIcon(bool on) {
@@ -61,6 +69,11 @@ void SettingsUI::ShowVibrationIcon(bool on) {
         image->SetSprite(on ? vibrationOn : vibrationOff);
     else
         Missing("vibration");
+}
+
+void SettingsUI::ShowMotionIcon(bool reduced) {
+    if (engine::ui::Image* image = motion.Get())
+        image->SetSprite(reduced ? motionReduced : motionOn);
 }
 
 void SettingsUI::OnClickOnSettings() {
@@ -82,6 +95,11 @@ void SettingsUI::OnVibrationClick() {
     engine::Services::Haptics().SetEnabled(enabled.Value());
 }
 
+void SettingsUI::OnMotionClick() {
+    ComfortSettings::SetReduceMotion(!ComfortSettings::ReduceMotion());
+    ShowMotionIcon(ComfortSettings::ReduceMotion());
+}
+
 void SettingsUI::ShowSettingsButton() {
     if (engine::ui::Image* image = settings.Get())
         image->GetObject().SetActive(true);
@@ -99,9 +117,17 @@ void SettingsUI::HideSettingsButton() {
     StartRoutine(OpenClose(false));
 }
 
+void SettingsUI::ClosePanel() {
+    if (!settingsOpened) return;
+    settingsOpened = false;
+    StopAllRoutines();
+    StartRoutine(OpenClose(false));
+}
+
 void SettingsUI::ApplyAlpha(float alpha) {
     for (engine::ui::Image* image :
-         {sound.Get(), vibration.Get(), OwnImage(soundButton), OwnImage(vibrationButton)})
+         {sound.Get(), vibration.Get(), OwnImage(soundButton), OwnImage(vibrationButton),
+          motion.Get(), OwnImage(motionButton)})
         if (image) image->SetAlpha(alpha);
 }
 

@@ -5,7 +5,9 @@
 //
 // Play starts a sound at once, alongside any already playing: volume 0..1 (and above, up to
 // 4, for quiet sounds), pitch 1 as recorded, 2 an octave up. While the master switch is off
-// sounds are neither heard nor started. Each sound that starts is traced as `sound` {name}.
+// sounds are neither heard nor started (and nothing is traced). A sound starts at most once a
+// frame: a second Play of it in the same frame adds nothing. Each sound that starts is traced as
+// `sound` {name}.
 
 #include <string>
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/audio/SoundSynth.h"
+#include "engine/audio/detail/AlsaErrorSilencer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -27,8 +28,10 @@ AudioSystem::AudioSystem(World& world, bool openDevice) : _world(world) {
     for (auto& [name, sound] : SoundSynth::MakeAll())
         _sounds[name] = std::make_unique<Sound>(std::move(sound));
     if (!openDevice) return;
+    const detail::AlsaErrorSilencer quietSearch;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info(std::string("sound off: no audio (") + SDL_GetError() + ")");
+        Log::Warning(std::string("no sound: no audio driver (") + SDL_GetError() +
+                  "); the game runs silently");
         return;
     }
     _subsystemStarted = true;
@@ -41,7 +44,8 @@ AudioSystem::AudioSystem(World& world, bool openDevice) : _world(world) {
     want.userdata = &_mixer;
     _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (_device == 0) {
-        Log::Info(std::string("sound off: no audio device (") + SDL_GetError() + ")");
+        Log::Warning(std::string("no sound: no audio device (") + SDL_GetError() +
+                  "); the game runs silently");
         return;
     }
     SDL_PauseAudioDevice(_device, 0);
@@ -59,6 +63,12 @@ bool AudioSystem::Play(const std::string& name, float volume, float pitch) {
         return false;
     }
     if (!_enabled) return true;
+    // The same waveform started twice at once only doubles its level (three enemies caught by
+    // one explosion): one start a frame per sound.
+    const int64_t frame = _world.GetTime().FrameCount();
+    auto [last, first] = _startedIn.try_emplace(name, frame);
+    if (!first && last->second == frame) return true;
+    last->second = frame;
     _world.GetTrace().Emit(_world.GetTime().FrameCount(), _world.GetTime().ScaledTime(), "sound",
                            Value::MakeObject({{"name", name}}));
     if (_device) _mixer.Play(*it->second, volume, pitch);

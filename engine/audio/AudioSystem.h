@@ -2,6 +2,7 @@
 // AudioSystem: the sound bank and, when asked and possible, an SDL audio device that plays
 // the mixer. Failing to open a device is not an error: the run goes on silently (logged once).
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -38,6 +39,7 @@ private:
     World& _world;
     std::map<std::string, std::unique_ptr<Sound>> _sounds;
     std::set<std::string> _reportedUnknown;
+    std::map<std::string, int64_t> _startedIn;  // the frame each sound last started
     Mixer _mixer;
     uint32_t _device = 0;
     bool _subsystemStarted = false;

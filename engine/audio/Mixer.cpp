@@ -8,7 +8,7 @@ namespace {
 
 constexpr float kMaxPitch = 8.0f;
 constexpr float kMinPitch = 0.05f;
-constexpr float kKnee = 0.8f;  // sums above this are bent smoothly towards 1 instead of clipped
+constexpr float kKnee = Mixer::kKnee;
 
 float Limit(float x) {
     const float a = std::abs(x);

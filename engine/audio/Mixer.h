@@ -16,6 +16,8 @@ namespace engine {
 class Mixer {
 public:
     static constexpr int kMaxVoices = 24;
+    // Sums above this are bent smoothly towards 1 instead of clipped.
+    static constexpr float kKnee = 0.8f;
 
     explicit Mixer(int outputRate = Sound::kSampleRate) : _outputRate(outputRate) {}
 

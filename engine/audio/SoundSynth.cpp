@@ -31,7 +31,7 @@ Sound Render(double seconds, const std::function<float(double t, double u)>& f) 
     for (size_t i = 0; i < n; ++i) {
         const double t = double(i) / kRate;
         const double edge = std::min({1.0, t / fade, (seconds - t) / fade});
-        s.samples[i] = std::clamp(f(t, t / seconds) * float(edge), -1.0f, 1.0f);
+        s.samples[i] = f(t, t / seconds) * float(edge);  // levels are set by Normalized
     }
     return s;
 }
@@ -69,9 +69,37 @@ Sound Notes(const std::vector<double>& freqs, double noteSeconds, double tail, f
     });
 }
 
+// Scales a sound so its loudest sample is `peak`: every sound gets the level it is meant to
+// have in the mix, whatever its recipe sums to.
+Sound Normalized(Sound sound, float peak) {
+    float loudest = 0;
+    for (float v : sound.samples) loudest = std::max(loudest, std::abs(v));
+    if (loudest > 0)
+        for (float& v : sound.samples) v *= peak / loudest;
+    return sound;
+}
+
 }  // namespace
 
+const std::map<std::string, float>& SoundSynth::Peaks() {
+    // The levels of the mix: the busiest moment of play (a sword kill next to an explosion, an
+    // arrow striking) starts every gameplay sound in one frame, and their sum stays below 1.
+    static const std::map<std::string, float> peaks = {
+        {"click", 0.22f},  {"slash", 0.22f},  {"cut", 0.20f},       {"hit", 0.22f},
+        {"kill", 0.18f},   {"arrow", 0.14f},  {"arrow_hit", 0.16f}, {"explosion", 0.24f},
+        {"pickup", 0.24f}, {"shield", 0.30f}, {"coin", 0.25f},      {"win", 0.30f},
+        {"lose", 0.30f},
+    };
+    return peaks;
+}
+
 std::map<std::string, Sound> SoundSynth::MakeAll() {
+    std::map<std::string, Sound> sounds = MakeRaw();
+    for (auto& [name, sound] : sounds) sound = Normalized(std::move(sound), Peaks().at(name));
+    return sounds;
+}
+
+std::map<std::string, Sound> SoundSynth::MakeRaw() {
     std::map<std::string, Sound> sounds;
     {
         Glide g;
@@ -118,6 +146,25 @@ std::map<std::string, Sound> SoundSynth::MakeAll() {
         sounds["arrow"] = Render(0.22, [n, lp, g](double t, double u) mutable {
             return 0.35f * lp.Next(n.Next(), 0.5f) * Decay(t, 12) +
                    0.2f * g.Next(2400, 1500, u) * Decay(t, 18);
+        });
+    }
+    {
+        Noise n;
+        Glide g;
+        // A bright ring that drops fast over a short hiss: the blade passing through.
+        sounds["cut"] = Render(0.18, [n, g](double t, double u) mutable {
+            return 0.5f * g.Next(3200, 1900, u, 0.7) * Decay(t, 22) +
+                   0.5f * n.Next() * Decay(t, 45);
+        });
+    }
+    {
+        Noise n;
+        LowPass lp;
+        Glide g;
+        // A dull knock: a low tone and a burst of dark noise, both gone within a tenth.
+        sounds["arrow_hit"] = Render(0.16, [n, lp, g](double t, double u) mutable {
+            return 0.7f * g.Next(420, 180, u, 0.5) * Decay(t, 30) +
+                   0.6f * lp.Next(n.Next(), 0.25f) * Decay(t, 40);
         });
     }
     sounds["pickup"] = Notes({660, 990}, 0.09, 0.2, 0.6f);

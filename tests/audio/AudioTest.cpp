@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/Log.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -72,20 +73,51 @@ TEST(MixerTest, LoudSumsAreBentIntoRangeAndVoicesAreCapped) {
     EXPECT_GT(Peak(out), 0.95f);
 }
 
-TEST(SoundSynthTest, EverySoundIsShortAudibleAndInRange) {
+TEST(SoundSynthTest, EverySoundIsShortAudibleAndAtItsLevel) {
     const auto sounds = engine::SoundSynth::MakeAll();
-    for (const char* name : {"click", "slash", "hit", "kill", "explosion", "arrow", "pickup",
-                             "shield", "coin", "win", "lose"}) {
+    EXPECT_EQ(sounds.size(), engine::SoundSynth::Peaks().size()) << "every sound has a level";
+    for (const char* name : {"click", "slash", "cut", "hit", "kill", "explosion", "arrow",
+                             "arrow_hit", "pickup", "shield", "coin", "win", "lose"}) {
         SCOPED_TRACE(name);
         auto it = sounds.find(name);
         ASSERT_NE(it, sounds.end());
         EXPECT_GT(it->second.Seconds(), 0.02);
         EXPECT_LT(it->second.Seconds(), 2.0);
-        const float peak = Peak(it->second.samples);
-        EXPECT_GT(peak, 0.1f);
-        EXPECT_LE(peak, 1.0f);
+        EXPECT_NEAR(Peak(it->second.samples), engine::SoundSynth::Peaks().at(name), 1e-4f);
         EXPECT_NEAR(it->second.samples.front(), 0.0f, 1e-3f) << "starts without a click";
     }
+}
+
+TEST(SoundSynthTest, TheBusiestMomentsOfPlayStayBelowTheLimiter) {
+    const auto sounds = engine::SoundSynth::MakeAll();
+    const std::vector<std::vector<const char*>> moments = {
+        {"slash", "cut", "kill", "explosion", "win"},          // a last kill beside an explosion
+        {"arrow_hit", "hit", "explosion", "lose"},             // the player dies in a blast
+        {"slash", "cut", "kill", "arrow", "pickup", "click"},  // a busy fight
+    };
+    for (const auto& moment : moments) {
+        Mixer mixer;
+        size_t longest = 0;
+        for (const char* name : moment) {
+            mixer.Play(sounds.at(name), 1.0f, 1.0f);
+            longest = std::max(longest, sounds.at(name).samples.size());
+        }
+        std::vector<float> out(longest);
+        mixer.Mix(out.data(), static_cast<int>(longest), 1);
+        EXPECT_LT(Peak(out), Mixer::kKnee)
+            << moment.front() << " ... " << moment.back() << ": the sum never reaches the limiter";
+    }
+}
+
+TEST(AudioSystemTest, ASoundStartsAtMostOnceAFrame) {
+    testing_support::TestWorld tw;
+    tw.World().AddSystem<engine::AudioSystem>(tw.World(), false);
+    for (int i = 0; i < 3; ++i) engine::Audio::Play("kill");  // three enemies in one blast
+    engine::Audio::Play("explosion");
+    EXPECT_EQ(tw.Events("sound").size(), 2u);
+    tw.Step();
+    engine::Audio::Play("kill");
+    EXPECT_EQ(tw.Events("sound").size(), 3u) << "the next frame starts it again";
 }
 
 TEST(AudioSystemTest, WithTheDummyDriverOrNoDeviceAtAllSoundsPlaySilentlyWithoutError) {
@@ -102,6 +134,31 @@ TEST(AudioSystemTest, WithTheDummyDriverOrNoDeviceAtAllSoundsPlaySilentlyWithout
         EXPECT_EQ(tw.Events("sound").size(), 2u);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(AudioSystemTest, WithoutASoundCardTheSearchIsQuietAndTheGameSaysSoOnce) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    std::vector<std::string> warnings;
+    const int listener =
+        engine::Log::AddListener([&](engine::LogLevel level, const std::string& text) {
+            if (level == engine::LogLevel::Warning) warnings.push_back(text);
+        });
+    testing::internal::CaptureStderr();
+    bool opened = false;
+    {
+        testing_support::TestWorld tw;
+        tw.World().AddSystem<engine::AudioSystem>(tw.World(), true);
+        opened = engine::Audio::DeviceOpen();
+        engine::Audio::Play("click");
+        tw.Step(2);
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    engine::Log::RemoveListener(listener);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    if (opened) GTEST_SKIP() << "this machine has a sound card";
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("no sound: ", 0), 0u) << warnings[0];
 }
 
 TEST(AudioSystemTest, TheMasterSwitchSilencesAndAudioSourcesPlayByName) {

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "save/ComfortSettings.h"
 #include "save/SLS.h"
 #include "tests/ui_game/UiGameWorld.h"
 #include "ui/SettingsUI.h"
@@ -20,7 +21,9 @@ const char* kPanel = R"(
     {"id": 1, "name": "Settings", "components": [{"type": "SettingsUI",
         "soundOn": "icons/sound_on.png", "soundOff": "icons/sound_off.png",
         "vibrationOn": "icons/vibration_on.png", "vibrationOff": "icons/vibration_off.png",
-        "soundButton": 5, "vibrationButton": 3, "settings": 2, "sound": 6, "vibration": 4}],
+        "soundButton": 5, "vibrationButton": 3, "settings": 2, "sound": 6, "vibration": 4,
+        "motionOn": "icons/motion_on.png", "motionReduced": "icons/motion_reduced.png",
+        "motionButton": 7, "motion": 8}],
      "children": [
        {"id": 2, "name": "Button", "components": [{"type": "Image"}, {"type": "Button"}]},
        {"id": 3, "name": "Vibration", "active": false,
@@ -28,7 +31,9 @@ const char* kPanel = R"(
         "children": [
           {"id": 4, "name": "Icon", "components": [{"type": "Image", "color": [1, 1, 1, 0]}]},
           {"id": 5, "name": "Sound", "components": [{"type": "Image", "color": [1, 1, 1, 0]}, {"type": "Button"}],
-           "children": [{"id": 6, "name": "Icon", "components": [{"type": "Image", "color": [1, 1, 1, 0]}]}]}]}]})";
+           "children": [{"id": 6, "name": "Icon", "components": [{"type": "Image", "color": [1, 1, 1, 0]}]}]},
+          {"id": 7, "name": "Motion", "components": [{"type": "Image", "color": [1, 1, 1, 0]}, {"type": "Button"}],
+           "children": [{"id": 8, "name": "Icon", "components": [{"type": "Image", "color": [1, 1, 1, 0]}]}]}]}]})";
 
 class SettingsTest : public testing::Test {
 protected:
@@ -37,11 +42,12 @@ protected:
         w.Step();
         settings = w.Find<SettingsUI>("Settings");
     }
-    // The alphas of the four faded graphics, in the fade's order.
+    // The alphas of the six faded graphics, in the fade's order.
     std::vector<float> Alphas() {
         std::vector<float> out;
         for (const char* path : {"Settings/Vibration/Sound/Icon", "Settings/Vibration/Icon",
-                                 "Settings/Vibration/Sound", "Settings/Vibration"})
+                                 "Settings/Vibration/Sound", "Settings/Vibration",
+                                 "Settings/Vibration/Motion/Icon", "Settings/Vibration/Motion"})
             out.push_back(w.Find<engine::ui::Image>(path)->color.a);
         return out;
     }
@@ -81,6 +87,27 @@ TEST_F(SettingsTest, EachTogglePressFlipsItsStoredFlagAndAsksForASave) {
               "icons/vibration_off.png");
     settings->OnVibrationClick();
     EXPECT_TRUE(w.haptics.Enabled());
+}
+
+TEST_F(SettingsTest, TheMotionToggleKeepsItsOwnPreferenceKeyOutsideTheSaveDocument) {
+    const std::string document = w.Prefs().GetString("Data");
+    std::vector<bool> heard;
+    ComfortSettings::OnReduceMotionChanged.Subscribe([&](bool on) { heard.push_back(on); });
+    const char* icon = "Settings/Vibration/Motion/Icon";
+    EXPECT_EQ(w.Find<engine::ui::Image>(icon)->sprite.path, "icons/motion_on.png");
+    settings->OnMotionClick();
+    EXPECT_EQ(w.Prefs().GetInt("ReduceMotion", -1), 1);
+    EXPECT_TRUE(ComfortSettings::ReduceMotion());
+    EXPECT_EQ(w.Find<engine::ui::Image>(icon)->sprite.path, "icons/motion_reduced.png");
+    EXPECT_EQ(w.Prefs().GetString("Data"), document) << "the save document does not change";
+    settings->OnMotionClick();
+    EXPECT_EQ(w.Prefs().GetInt("ReduceMotion", -1), 0);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+
+    w.Prefs().SetInt("ReduceMotion", 1);  // as a later start finds it
+    settings->Init();
+    EXPECT_EQ(w.Find<engine::ui::Image>(icon)->sprite.path, "icons/motion_reduced.png");
+    ComfortSettings::OnReduceMotionChanged.Clear();
 }
 
 TEST_F(SettingsTest, OpeningFadesInOverAFifthOfASecondAndClosingHidesTheVibrationToggle) {

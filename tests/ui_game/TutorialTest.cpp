@@ -94,6 +94,29 @@ TEST_F(TutorialTest, TheHoldHandPressesSlidesBothWaysAndLetsGoEachCycle) {
     }
 }
 
+TEST_F(TutorialTest, APlayWhilePlayingRestartsTheItemInsteadOfRunningTwoCycles) {
+    LoadTutorial();
+    auto* hold = w.Find<Zelvic::UI::TutorialItem>("Tutorial/Hold");
+    hold->Play();
+    w.Step(8);     // halfway along the long slide
+    hold->Play();  // the restart button, or a level change before the first press
+    // The keys of a fresh cycle, counted from the second Play: one chain moves the hand.
+    struct Key {
+        int frame;
+        float pivotX;
+        float scale;
+    } keys[] = {{2, 0.5f, 0.8f},  {6, 0.0f, 0.8f},  {10, 0.5f, 0.8f}, {14, 1.0f, 0.8f},
+                {18, 0.5f, 0.8f}, {20, 0.5f, 1.0f}, {24, 0.5f, 1.0f}};
+    int frame = 0;
+    for (const Key& k : keys) {
+        w.Step(k.frame - frame);
+        frame = k.frame;
+        SCOPED_TRACE("frame " + std::to_string(k.frame));
+        EXPECT_NEAR(Rect("Tutorial/Hold/Hand").pivot.x, k.pivotX, 1e-4);
+        EXPECT_NEAR(Scale("Tutorial/Hold/Hand"), k.scale, 1e-4);
+    }
+}
+
 TEST_F(TutorialTest, HidingAnItemEndsItsAnimationAndTheNextPlayStartsAfresh) {
     LoadTutorial();
     auto& controller = *w.Find<Zelvic::UI::TutorialController>("Tutorial");
@@ -146,6 +169,12 @@ TEST(TutorialTypeText, TheCaptionTypesOneCharacterPerPeriod) {
             w.Step();
         }
     }
+    item.Play();
+    w.Step(3);
+    ASSERT_EQ(label(), "G");
+    item.Play();  // played again part-way: the whole text is typed, not the "G" on show
+    w.Step(6);
+    EXPECT_EQ(label(), "Go!");
     item.timeType = Zelvic::UI::Tutorial_TypeText::TimeType::TimeForEachChar;
     item.time = 0.1f;
     item.Play();

@@ -18,7 +18,7 @@ BL_REGISTER_COMPONENT(Tutorial_HoldToMove, t) {
 namespace Zelvic::UI {
 
 void Tutorial_HoldToMove::Play() {
-    Show();
+    StartOver();
     if (!hand) {
         engine::Log::Error("Tutorial_HoldToMove on '" + GetObject().Name() + "': hand is not set");
         return;

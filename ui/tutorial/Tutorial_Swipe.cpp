@@ -16,7 +16,7 @@ BL_REGISTER_COMPONENT(Tutorial_Swipe, t) {
 namespace Zelvic::UI {
 
 void Tutorial_Swipe::Play() {
-    Show();
+    StartOver();
     if (!hand || !hand->GetObject().GetComponent<engine::ui::RectTransform>()) {
         engine::Log::Error("Tutorial_Swipe on '" + GetObject().Name() +
                            "': hand is not an image with a RectTransform");

@@ -23,7 +23,7 @@ constexpr float kRingFlash = 0.35f;
 }  // namespace
 
 void Tutorial_TapToPlay::Play() {
-    Show();
+    StartOver();
     if (!hand || !circle) {
         engine::Log::Error("Tutorial_TapToPlay on '" + GetObject().Name() +
                            "': hand or circle is not set");

@@ -36,22 +36,27 @@ std::vector<std::string> Characters(const std::string& text) {
 }  // namespace
 
 void Tutorial_TypeText::Play() {
-    Show();
+    StartOver();
     engine::ui::Text* label = text.Get();
     if (!label) {
         engine::Log::Error("Tutorial_TypeText on '" + GetObject().Name() + "': text is not set");
         return;
     }
-    auto characters = std::make_shared<std::vector<std::string>>(Characters(label->text));
+    const std::string whole = _unfinished.value_or(label->text);
+    auto characters = std::make_shared<std::vector<std::string>>(Characters(whole));
     label->SetText("");
     if (characters->empty()) return;
+    _unfinished = whole;
     const int count = static_cast<int>(characters->size());
     const float period =
         timeType == TimeType::TimeForEachChar ? time : time / static_cast<float>(count);
     const engine::Ref<engine::ui::Text> target = text;
-    CoroutineUtil::Repeat(*this, period, count, [target, characters](int i) {
+    const engine::Ref<Tutorial_TypeText> self(this);
+    CoroutineUtil::Repeat(*this, period, count, [target, characters, self, count](int i) {
         if (engine::ui::Text* t = target.Get())
             t->SetText(t->text + (*characters)[static_cast<size_t>(i)]);
+        if (i == count - 1)
+            if (Tutorial_TypeText* item = self.Get()) item->_unfinished.reset();
     });
 }
 

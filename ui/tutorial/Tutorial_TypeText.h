@@ -2,7 +2,11 @@
 // Tutorial_TypeText: a caption that types itself out. Play takes the label's current text,
 // clears the label and appends one character (a UTF-8 code point) per period: `time` with
 // TimeForEachChar, `time` / characters with FullTime. The first character shows one period after
-// Play.
+// Play. A typing that did not finish (played again, or hidden, part-way) keeps the whole text:
+// the next Play types that, not the part the label shows.
+
+#include <optional>
+#include <string>
 
 #include "engine/content/FieldCodec.h"
 #include "engine/core/Ref.h"
@@ -20,6 +24,9 @@ public:
     TimeType timeType = TimeType::TimeForEachChar;
 
     void Play() override;
+
+private:
+    std::optional<std::string> _unfinished;  // the whole text while it is being typed
 };
 
 }  // namespace Zelvic::UI
