@@ -82,7 +82,7 @@ def main():
                 print("level %d: the level's replay does not win here; playing it" % level)
                 played = find_win(scene, level_file(scene), workdir, 12,
                                   chain=Chain(events, start - LEVEL_START_IN_REPLAY),
-                                  chunk_seconds=2, first_input=first_input + LEVEL_START_IN_REPLAY)
+                                  chunk_seconds=3, first_input=first_input + LEVEL_START_IN_REPLAY)
                 if not played:
                     sys.exit("chain: level %d does not win in the chained run" % level)
                 shift = start - LEVEL_START_IN_REPLAY

@@ -150,7 +150,7 @@ def level_hub():
     return node("Level", id=ID_LEVEL, components=[
         controller,
         {"type": "NavMeshSettings", "agentRadius": 0.4, "agentHeight": 1.8, "agentClimb": 0.3,
-         "agentSlope": 40, "walkableLayers": ["Ground"]},
+         "agentSlope": 40, "cellSize": 0.3, "cellHeight": 0.2, "walkableLayers": ["Ground"]},
     ])
 
 

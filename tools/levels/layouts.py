@@ -19,14 +19,15 @@ LEVELS = [
         name="First Steps",
         theme="meadow",
         teaches="Steering and cutting: a few chasers, one at a time, on a straight path.",
-        course=[150],
+        course=[210],
         width=7,
         things=[
             ("chaser", 30, 0),
-            ("chaser", 55, -1.5),
-            ("chaser", 80, 1.5),
-            ("chaser", 105, 0),
-            ("chaser", 125, -1.0),
+            ("chaser", 60, -1.5),
+            ("chaser", 90, 1.5),
+            ("chaser", 120, 0),
+            ("chaser", 150, -1.0),
+            ("chaser", 180, 1.0),
         ],
     ),
     dict(
@@ -51,7 +52,7 @@ LEVELS = [
         name="Arrows",
         theme="desert",
         teaches="The first archer: it stands and shoots; cut its arrows or run it down.",
-        course=[150],
+        course=[175],
         width=8,
         things=[
             ("chaser", 28, 0),
@@ -61,6 +62,7 @@ LEVELS = [
             ("pillar", 96, -2.8), ("pillar", 96, 2.8),
             ("archer", 112, 2.5),
             ("chaser", 128, -1.5),
+            ("crate", 140, 2), ("chaser", 156, 0),
         ],
     ),
     dict(
@@ -134,7 +136,7 @@ LEVELS = [
         name="Gauntlet",
         theme="forest",
         teaches="A shield pickup, then a gauntlet of archers: run through while it lasts.",
-        course=[170],
+        course=[190],
         width=9,
         things=[
             ("chaser", 22, 0),
@@ -144,6 +146,7 @@ LEVELS = [
             ("chaser", 104, 0),
             ("shield", 118, 0, [{"type": "PowerupShield", "time": 8}]),
             ("archer", 130, 3.5), ("archer", 138, -3.5),
+            ("chaser", 160, 0), ("chaser", 168, 2),
         ],
     ),
     dict(
