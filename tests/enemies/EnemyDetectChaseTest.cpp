@@ -124,3 +124,22 @@ TEST_F(ChaseTest, AnEnemyKilledDuringTheHitDelayNeverHurtsThePlayer) {
     EXPECT_TRUE(Frames("player_death").empty());
     EXPECT_EQ(Frames("enemy_attack").size(), 1u) << "a dead enemy swings no more";
 }
+
+TEST_F(ChaseTest, HitsLongerThanTheRateArePendingTogetherAndEachTestsTheRangeItself) {
+    chase->attackHitTime = 0.8f;  // the second swing begins before the first one's hit
+    const int stopped = RunUntilStopped();
+    ASSERT_GE(stopped, 0);
+    const glm::vec3 spot = w.Object("Player").GetTransform().Position();
+    const glm::vec3 at = chase->GetTransform().Position();
+    // Out of reach around the first hit (stopped + 1.3 s), back before the second (+ 1.8 s).
+    w.Step(static_cast<int>(1.2f * kFps) - (Frame() - stopped));
+    ASSERT_EQ(Frames("enemy_attack").size(), 2u) << "two swings begun, two hits pending";
+    w.PutPlayer(at + glm::normalize(spot - at) * 4.0f);
+    w.Step(static_cast<int>(0.2f * kFps));
+    EXPECT_TRUE(Frames("player_death").empty()) << "the first hit found the player out of reach";
+    w.PutPlayer(spot);
+    w.Step(static_cast<int>(0.5f * kFps));
+    const std::vector<int> deaths = Frames("player_death");
+    ASSERT_EQ(deaths.size(), 1u) << "the second hit found the player back in reach";
+    EXPECT_NEAR(deaths[0] - Frames("enemy_attack")[1], 0.8f * kFps, 1);
+}
