@@ -177,6 +177,8 @@ private:
     uint32_t PlanePointOf(uint32_t vertex);
     uint32_t CutVariantOf(uint32_t a, uint32_t b);
     uint32_t SideVertex(int half, uint32_t vertex);
+    // The triangle of input vertices v[0..2] whole on one half.
+    void EmitSideTriangle(int half, const std::array<uint32_t, 3>& v);
     uint32_t CutVertex(int half, uint32_t variant);
     uint32_t CornerVertex(int half, const BandCorner& corner);
     uint32_t CapVertex(int half, uint32_t planePoint);
@@ -466,7 +468,7 @@ void MeshSlicer::Cut::CutTriangle(const std::array<uint32_t, 3>& v) {
         glm::dvec3 faceNormal = glm::cross(glm::dvec3(in_->positions[v[1]]) - p0,
                                            glm::dvec3(in_->positions[v[2]]) - p0);
         int half = glm::dot(faceNormal, normal_) >= 0.0 ? kNegative : kPositive;
-        EmitTriangle(half, SideVertex(half, v[0]), SideVertex(half, v[1]), SideVertex(half, v[2]));
+        EmitSideTriangle(half, v);
         AddInPlaneEdge(v[0], v[1], v[2], half);
         AddInPlaneEdge(v[1], v[2], v[0], half);
         AddInPlaneEdge(v[2], v[0], v[1], half);
@@ -474,7 +476,7 @@ void MeshSlicer::Cut::CutTriangle(const std::array<uint32_t, 3>& v) {
     }
     if (negatives == 0 || positives == 0) {
         int half = positives > 0 ? kPositive : kNegative;
-        EmitTriangle(half, SideVertex(half, v[0]), SideVertex(half, v[1]), SideVertex(half, v[2]));
+        EmitSideTriangle(half, v);
         if (negatives + positives == 1) {
             int off = s[0] != 0 ? 0 : s[1] != 0 ? 1 : 2;
             AddInPlaneEdge(v[(off + 1) % 3], v[(off + 2) % 3], v[off], half);
@@ -492,7 +494,20 @@ void MeshSlicer::Cut::CutTriangle(const std::array<uint32_t, 3>& v) {
     uint32_t a = v[lone];
     uint32_t b = v[(lone + 1) % 3];
     uint32_t c = v[(lone + 2) % 3];
-    RecordSplit(a, b, c, CutVariantOf(a, b), CutVariantOf(c, a));
+    // One at a time, the second cut first: the order numbers the cut points, and the order of
+    // a call's arguments is up to the compiler.
+    const uint32_t cutCA = CutVariantOf(c, a);
+    const uint32_t cutAB = CutVariantOf(a, b);
+    RecordSplit(a, b, c, cutAB, cutCA);
+}
+
+void MeshSlicer::Cut::EmitSideTriangle(int half, const std::array<uint32_t, 3>& v) {
+    // One at a time, the last corner first: the order numbers the half's new vertices, and the
+    // order of a call's arguments is up to the compiler.
+    const uint32_t c2 = SideVertex(half, v[2]);
+    const uint32_t c1 = SideVertex(half, v[1]);
+    const uint32_t c0 = SideVertex(half, v[0]);
+    EmitTriangle(half, c0, c1, c2);
 }
 
 void MeshSlicer::Cut::RecordSplit(uint32_t v0, uint32_t v1, uint32_t v2, uint32_t cut0,
@@ -822,8 +837,11 @@ bool MeshSlicer::Cut::EmitBand() {
     for (int half = 0; half < 2; ++half) {
         const std::vector<BandCorner>& corners = bandTriangleCorners_[half];
         for (size_t i = 0; i + 2 < corners.size(); i += 3) {
-            EmitTriangle(half, CornerVertex(half, corners[i]), CornerVertex(half, corners[i + 1]),
-                         CornerVertex(half, corners[i + 2]));
+            // The last corner first, as EmitSideTriangle does.
+            const uint32_t c2 = CornerVertex(half, corners[i + 2]);
+            const uint32_t c1 = CornerVertex(half, corners[i + 1]);
+            const uint32_t c0 = CornerVertex(half, corners[i]);
+            EmitTriangle(half, c0, c1, c2);
         }
     }
     return true;

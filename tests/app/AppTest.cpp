@@ -293,4 +293,56 @@ TEST_F(AppTest, AFullDiskKeepsTheOldFileAndEndsWithExitCode3) {
     EXPECT_NE(run.err.find("progress could not be saved"), std::string::npos) << run.err;
 }
 
+// The same runs give byte-identical traces from the g++ builds and the clang sanitizer build
+// (argument evaluation order, floating-point contraction and the like must not show). It runs in
+// the clang build's suite, after `make test` has built the g++ executable afresh (.ci/run).
+TEST_F(AppTest, TheOtherCompilersBuildTracesTheSameRuns) {
+#ifndef __clang__
+    GTEST_SKIP() << "compared from the clang sanitizer build's suite (make asan)";
+#endif
+    const char* others[] = {"debug", "release"};
+    fs::path other;
+    for (const char* preset : others)
+        if (fs::exists(fs::path(BLADELINE_BUILD_ROOT) / preset / "app" / "bladeline")) {
+            other = fs::path(BLADELINE_BUILD_ROOT) / preset / "app" / "bladeline";
+            break;
+        }
+    if (other.empty())
+        GTEST_SKIP() << "the other compiler's build is not there (make asan / release)";
+    const std::string samples = BLADELINE_CONTENT_DIR "/samples/";
+    const std::string runs[] = {
+        "--scene " + samples + "slice_crates.json --replay " + samples +
+            "slice_crates.replay.jsonl --frames 400",
+        "--scene " + samples + "physics_stack.json --frames 300",
+        "--scene " + samples + "nav_walk.json --replay " + samples + "nav_walk.replay.jsonl",
+        "--level 1 --replay " BLADELINE_CONTENT_DIR "/replays/level01.win.jsonl",
+        "--level 4 --seconds 15",
+    };
+    for (const std::string& run : runs) {
+        SCOPED_TRACE(run);
+        std::string traces[2];
+        const fs::path exes[2] = {BLADELINE_EXE, other};
+        for (int i = 0; i < 2; ++i) {
+            const fs::path data = dir / ("data" + std::to_string(i));
+            const fs::path trace = dir / ("t" + std::to_string(i) + ".jsonl");
+            fs::remove_all(data);
+            const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 \"" + exes[i].string() +
+                                    "\" --headless --data-dir \"" + data.string() +
+                                    "\" --trace \"" + trace.string() + "\" " + run +
+                                    " >/dev/null 2>&1";
+            ASSERT_EQ(std::system(cmd.c_str()), 0) << exes[i];
+            traces[i] = ReadFile(trace);
+        }
+        EXPECT_FALSE(traces[0].empty());
+        if (traces[0] == traces[1]) continue;
+        size_t at = 0;
+        while (at < traces[0].size() && at < traces[1].size() && traces[0][at] == traces[1][at])
+            ++at;
+        const size_t line = traces[0].rfind('\n', at) + 1;
+        ADD_FAILURE() << "the traces differ from here:\n"
+                      << traces[0].substr(line, 300) << "\n---\n"
+                      << traces[1].substr(line, 300);
+    }
+}
+
 }  // namespace

@@ -110,6 +110,20 @@ TEST(SaveLoadSystemTest, ImmediateSaveInsideAWindowWritesAndRestartsIt) {
     EXPECT_NE(w.Stored().find(R"("Passed":{"Value":[0]})"), std::string::npos);
 }
 
+TEST(SaveLoadSystemTest, ASaveInsideAWindowSharesTheRunningWindowsDelay) {
+    SaveWorld w;
+    w.tw.Step();
+    SLS::Data().Game.Level.SetValue(2);  // frame 1: write, window open
+    w.tw.Step(10);
+    SLS::Save();  // frame 11: write; a second timer now counts the same delay down
+    w.tw.Step(9);
+    SLS::Data().Game.Coins.SetValue(5);  // frame 20: pending
+    w.tw.Step(40);
+    // Both timers take a frame's time off the one delay, so the 1 s from frame 11 runs out
+    // within 30 frames (a timer of its own would write at frame 71, the first one's at 61).
+    EXPECT_EQ(w.Writes(), (std::vector<int>{1, 11, 40}));
+}
+
 TEST(SaveLoadSystemTest, SaveDelayZeroWritesEveryChangeAtOnce) {
     SaveWorld w("", 0.0f);
     SLS::Data().Game.Coins.SetValue(1);

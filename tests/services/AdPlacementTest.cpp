@@ -52,6 +52,8 @@ protected:
 TEST_F(AdPlacementTest, InitStartsTheSdkInOrderWithTheConfiguredKey) {
     AdController& controller = CreateController();
     EXPECT_EQ(AdController::Instance(), &controller);
+    EXPECT_EQ(controller.GetObject().GetScene(), &tw.World().Scenes().PersistentScene())
+        << "the ad object is kept across scene loads";
     EXPECT_TRUE(ads.calls.empty()) << "nothing before the game's initialisation";
     GameC::OnInitComplite.Raise();
     EXPECT_EQ(ads.calls, (Calls{"set_client_side_callbacks true", "validate_integration",
