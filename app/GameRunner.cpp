@@ -30,6 +30,12 @@ int ContentFailure(const engine::ContentError& error) {
     return 1;
 }
 
+// A scene that did not load, or content found bad while the world ran, was logged as an error
+// by the engine (and so written to stderr) already: the run only ends, with the same code.
+int LoggedContentFailure() {
+    return 1;
+}
+
 // When the run stops: frames, seconds, the end of the replay, or 60 s of game time headless.
 struct StopRule {
     std::optional<long> frames;
@@ -136,7 +142,7 @@ int RunGame(const Options& options, bool windowed) {
     const std::string firstScene =
         options.scenePath.empty() ? scenes.PathForBuildIndex(0) : options.scenePath;
     if (!scenes.LoadNow(firstScene, options.scenePath.empty() ? 0 : -1))
-        return ContentFailure(*scenes.LastError());
+        return LoggedContentFailure();
     if (!options.scenePath.empty() && !IsSample(scenes, options.scenePath) &&
         HoldsALevelWithoutTheGame(world))
         return LevelSceneAlone(options.scenePath, 0);
@@ -150,7 +156,7 @@ int RunGame(const Options& options, bool windowed) {
                               ? context.waitForNextFrame()
                               : fixedDt;
         world.RunFrame(dt, replay.EventsFor(frame));
-        if (world.HasFatalError()) return ContentFailure(*world.FatalError());
+        if (world.HasFatalError()) return LoggedContentFailure();
         if (context.afterFrame) context.afterFrame(frame);
         unscaled += dt;
         ++frame;

@@ -34,6 +34,10 @@ engine::Routine BowBehavour::Shot(engine::Ref<EnemyDetectAttack> bow, float spaw
                                   float releaseAfter) {
     co_await engine::WaitSeconds(spawnAfter);
     if (EnemyDetectAttack* attack = bow.Get()) attack->SpawnProjectile();
-    co_await engine::WaitSeconds(releaseAfter);
+    // The aim line warns for the last kAimWarningSeconds of the draw (all of it if shorter).
+    const float quiet = std::max(0.0f, releaseAfter - kAimWarningSeconds);
+    co_await engine::WaitSeconds(quiet);
+    if (EnemyDetectAttack* attack = bow.Get()) attack->ShowAimLine(true);
+    co_await engine::WaitSeconds(releaseAfter - quiet);
     if (EnemyDetectAttack* attack = bow.Get()) attack->ReleaseProjectile();
 }

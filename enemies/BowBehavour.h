@@ -17,6 +17,9 @@ class EnemyDetectAttack;
 
 class BowBehavour : public engine::AnimatorStateHook {
 public:
+    // How long before the release the archer's aim line shows, so a player can dodge.
+    static constexpr float kAimWarningSeconds = 0.4f;
+
     float projectileSpawnTime = 0;  // seconds after the state is entered
     float projectileShootTime = 0;  // seconds after the state is entered; not before the spawn
 

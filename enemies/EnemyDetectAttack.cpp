@@ -19,6 +19,9 @@ namespace {
 
 // Where the arrow is aimed: this far above the player's pivot.
 constexpr glm::vec3 kAimAbovePivot{0.0f, 1.0f, 0.0f};
+// The warning line: thin, red, fading towards the player.
+constexpr float kAimLineWidth = 0.05f;
+constexpr engine::Color kAimLineColor{1.0f, 0.22f, 0.18f, 0.85f};
 
 }  // namespace
 
@@ -29,6 +32,7 @@ void EnemyDetectAttack::StartAction() {
 }
 
 void EnemyDetectAttack::StopAction() {
+    ShowAimLine(false);
     engine::Scheduler::KillAll(AttackTag());
     engine::Tweens::Kill(GetTransform());
     inAction = false;
@@ -62,7 +66,30 @@ void EnemyDetectAttack::SpawnProjectile() {
                                                              {"shooter", GetObject().Name()}}));
 }
 
+void EnemyDetectAttack::ShowAimLine(bool shown) {
+    if (shown && EnemyDead()) return;
+    engine::AimLine* line = _aimLine.Get();
+    if (!line && shown) {
+        engine::Transform* hand = projectileHand.Get();
+        if (!hand) return;
+        line = hand->GetObject().AddComponent<engine::AimLine>();
+        line->width = kAimLineWidth;
+        line->color = kAimLineColor;
+        _aimLine = line;
+    }
+    if (!line) return;
+    line->target = target;
+    line->targetOffset = kAimAbovePivot;
+    line->SetEnabled(shown);
+}
+
+bool EnemyDetectAttack::AimLineShown() const {
+    const engine::AimLine* line = _aimLine.Get();
+    return line && line->IsActiveAndEnabled();
+}
+
 void EnemyDetectAttack::ReleaseProjectile() {
+    ShowAimLine(false);
     Projectile* arrow = _currentProj.Get();
     if (EnemyDead() || !arrow) return;
     engine::Transform& transform = arrow->GetTransform();

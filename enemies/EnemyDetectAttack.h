@@ -10,6 +10,7 @@
 #include "enemies/EnemyDetectAction.h"
 #include "enemies/Projectile.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/AimLine.h"
 #include "engine/routine/Routine.h"
 
 class EnemyDetectAttack : public EnemyDetectAction {
@@ -24,6 +25,10 @@ public:
     void StopAction() override;
     void SpawnProjectile();
     void ReleaseProjectile();
+    // Shows (or hides) the thin line from the hand to where the arrow will fly, the player's
+    // warning before a release; it is hidden again by the release, a stop and the archer's death.
+    void ShowAimLine(bool shown);
+    bool AimLineShown() const;
 
     // The arrow created last (held or released); empty once it is gone.
     engine::Ref<Projectile> CurrentProjectile() const { return _currentProj; }
@@ -35,5 +40,6 @@ private:
     static engine::Routine _Attack(engine::Ref<EnemyDetectAttack> self);
 
     engine::Ref<Projectile> _currentProj;
-    float _lookRotSpeed = 0.5f;  // seconds of each turning tween
+    engine::Ref<engine::AimLine> _aimLine;  // made on the hand at the first warning
+    float _lookRotSpeed = 0.5f;             // seconds of each turning tween
 };

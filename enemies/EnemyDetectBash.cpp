@@ -63,6 +63,7 @@ void EnemyDetectBash::SetWindow(size_t index, bool on) {
         "bash_window",
         engine::Value::MakeObject(
             {{"object", GetObject().Name()}, {"index", static_cast<int>(index)}, {"on", on}}));
+    if (on) OnWindowOpened.Raise(trigger->GetTransform().Position());
 }
 
 void EnemyDetectBash::ShowMark(size_t index, bool shown) {

@@ -15,12 +15,17 @@
 #include <vector>
 
 #include "enemies/EnemyDetectAction.h"
+#include "engine/core/Event.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Routine.h"
 
 class EnemyDetectBash : public EnemyDetectAction {
 public:
+    // Raised when a damage window opens, with the window's position (the feel shakes the camera
+    // when it is near the player).
+    static inline engine::Event<glm::vec3> OnWindowOpened;
+
     float attackRate = 1.0f;             // seconds of pause after a sequence
     std::vector<float> triggerOnTimes;   // seconds from mark i to trigger i on
     std::vector<float> triggerOffTimes;  // seconds from mark i to trigger i off

@@ -5,6 +5,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/routine/Scheduler.h"
 #include "player/PlayerController.h"
 
@@ -34,7 +35,13 @@ std::string Projectile::LifeTag() const {
 void Projectile::Activate() {
     engine::Scheduler::Run(_Life(this, lifeTime), LifeTag());
     _startMove = true;
+    // The trail starts with the flight, not while the arrow rides in the hand.
+    if (auto* trail = GetObject().GetComponent<engine::TrailRenderer>()) {
+        trail->Clear();
+        trail->emitting = true;
+    }
     TraceArrow(*this, "release");
+    OnReleased.Raise(GetTransform().Position());
 }
 
 void Projectile::Update() {
@@ -54,10 +61,11 @@ void Projectile::CheckCollisions(float moveDistance) {
         OnHitObject(*hit.collider, hit.point);
 }
 
-void Projectile::OnHitObject(engine::Collider& c, const glm::vec3&) {
+void Projectile::OnHitObject(engine::Collider& c, const glm::vec3& point) {
     if (_gone) return;
     _gone = true;
     TraceArrow(*this, "hit", &c.GetObject().Name());
+    OnHit.Raise(point);
     if (PlayerController* player = c.GetObject().GetComponent<PlayerController>())
         player->GetDamage(false);
     engine::Scheduler::KillAll(LifeTag());

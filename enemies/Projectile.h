@@ -17,12 +17,17 @@
 
 #include "enemies/ISliceableAlt.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/routine/Routine.h"
 
 class Projectile : public engine::Behaviour, public ISliceableAlt {
 public:
+    // Raised when an arrow leaves the hand and when it strikes, with where it is.
+    static inline engine::Event<glm::vec3> OnReleased;
+    static inline engine::Event<glm::vec3> OnHit;
+
     float speed = 20.0f;  // world units per second
     engine::LayerMask CollisionMask = engine::LayerMask::All();
     float lifeTime = 3.0f;  // seconds from release

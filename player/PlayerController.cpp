@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RagdollDriver.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/services/HapticsService.h"
 #include "engine/services/Services.h"
@@ -37,6 +38,7 @@ BL_REGISTER_COMPONENT(PlayerController, t) {
     t.Field("powerAttackHalfTime", &PlayerController::powerAttackHalfTime);
     t.Field("powerAttackRadius", &PlayerController::powerAttackRadius);
     t.Field("swordParticle", &PlayerController::swordParticle);
+    t.Field("swordTrail", &PlayerController::swordTrail);
     t.Field("killsToSpecial", &PlayerController::killsToSpecial);
     t.Field("OnKill", &PlayerController::OnKill);
     t.Field("shield", &PlayerController::shield);
@@ -330,6 +332,8 @@ void PlayerController::PowerAttackEnd() {
 }
 
 void PlayerController::PlaySwordParticle(bool play) {
+    // The trail draws the spin's sweep; its points fade out on their own once it stops.
+    if (engine::TrailRenderer* trail = swordTrail.Get()) trail->emitting = play;
     engine::ParticleEffect* effect = swordParticle.Get();
     if (!effect) return;
     if (play)

@@ -38,6 +38,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/routine/Routine.h"
 
 class InputController;
@@ -77,6 +78,7 @@ public:
     float powerAttackHalfTime = 0.5f;  // seconds from the start to the strike
     float powerAttackRadius = 4.0f;    // world units
     engine::Ref<engine::ParticleEffect> swordParticle;
+    engine::Ref<engine::TrailRenderer> swordTrail;  // emits during the spin attack; may be unset
     int killsToSpecial = 5;
     engine::PersistentEvent<> OnKill;  // raised on every write of Kills, before the store
     engine::Ref<engine::SceneObject> shield;

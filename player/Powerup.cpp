@@ -10,5 +10,8 @@ BL_REGISTER_COMPONENT(Powerup, t) {
 void Powerup::OnTriggerEnter(engine::Collider& other) {
     const LevelController* level = LevelController::inst.Get();
     const PlayerController* player = level ? level->pc.Get() : nullptr;
-    if (player && &other.GetObject() == &player->GetObject()) ActivatePower();
+    if (!player || &other.GetObject() != &player->GetObject()) return;
+    const glm::vec3 where = GetTransform().Position();
+    ActivatePower();
+    OnPickedUp.Raise(where);
 }

@@ -33,6 +33,7 @@ void SliceController::OnCollisionEnter(const engine::Collision& collision) {
     engine::SceneObject& touched = collision.collider->GetObject();
     if (ISliceableAlt* alt = touched.GetComponent<ISliceableAlt>()) {
         engine::Trace::Event("slice_alt", engine::Value::MakeObject({{"object", touched.Name()}}));
+        OnSwing.Raise(GetTransform().Position());
         alt->OnSlice();
         return;
     }
@@ -42,6 +43,7 @@ void SliceController::OnCollisionEnter(const engine::Collision& collision) {
     auto* asyncSliceable = touched.GetComponentInParent<engine::IAsyncSliceable>();
     const engine::Transform& blade = GetTransform();
     const engine::Plane plane = engine::Plane::FromNormalAndPoint(blade.Up(), blade.Position());
+    if (sliceable || asyncSliceable) OnSwing.Raise(blade.Position());
     // Trace before each request: a synchronous cut replaces the object at once.
     if (sliceable) {
         TraceCut(dynamic_cast<engine::Component&>(*sliceable).GetObject(), _sliceId, false);

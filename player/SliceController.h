@@ -16,11 +16,16 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 
 class SliceController : public engine::Behaviour {
 public:
+    // Raised for each swing that reaches something to cut (an ISliceableAlt told, or a cut
+    // requested), with the blade's position.
+    static inline engine::Event<glm::vec3> OnSwing;
+
     // Carried for the scene's designer; no operation reads them.
     glm::vec3 boundsOrigin{0.0f};
     glm::vec3 boundsSize{0.0f};

@@ -47,6 +47,7 @@ void Explosive::Explode() {
                          engine::Value::MakeObject({{"object", GetObject().Name()},
                                                     {"hits", static_cast<int>(reached.size())}}));
     engine::Services::Haptics().Play(engine::HapticPattern::Heavy);
+    OnExploded.Raise(center);
     Deactivate();
 }
 

@@ -5,14 +5,20 @@
 // A blast never damages the player and never sets off another explosive (it only pushes it).
 //
 // Trace: `explosion` {object, hits}, `hits` being the number of shapes the blast reached.
+// OnExploded is raised after each blast with its centre (the game's feel shakes the camera).
 
+#include <glm/glm.hpp>
 #include "enemies/ISliceableAlt.h"
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/render/ParticleEffect.h"
 
 class Explosive : public engine::Behaviour, public ISliceableAlt {
 public:
+    static inline engine::Event<glm::vec3> OnExploded;
+
     float radius = 0.0f;      // world units
     float force = 0.0f;       // strength of the explosion impulse
     float upwardsMod = 1.0f;  // metres the push's centre is lowered by, lifting what it throws

@@ -24,7 +24,9 @@ float Wobble(double t, double frequency, double phase) {
 void CameraShake::Shake(float strength) {
     if (!(strength > 0)) return;
     _trauma = std::min(1.0f, _trauma + strength);
-    Trace::Event("shake", Value::MakeObject({{"strength", double{strength}}}));
+    // To the thousandth: the float's binary tail would only make the trace harder to read.
+    Trace::Event("shake",
+                 Value::MakeObject({{"strength", std::round(double(strength) * 1000.0) / 1000.0}}));
 }
 
 void CameraShake::RemoveOffset() {

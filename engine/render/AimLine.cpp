@@ -11,7 +11,7 @@ glm::vec3 AimLine::Start() const {
 }
 
 glm::vec3 AimLine::End() const {
-    if (const Transform* t = target.Get()) return t->Position();
+    if (const Transform* t = target.Get()) return t->Position() + targetOffset;
     return Start() + GetTransform().Forward() * length;
 }
 
@@ -38,4 +38,5 @@ BL_REGISTER_COMPONENT(AimLine, t) {
     t.Field("color", &AimLine::color);
     t.Field("endAlpha", &AimLine::endAlpha);
     t.Field("target", &AimLine::target);
+    t.Field("targetOffset", &AimLine::targetOffset);
 }

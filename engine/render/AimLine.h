@@ -1,8 +1,9 @@
 #pragma once
 // AimLine: a thin straight line from its object along the object's +Z (forward) for `length`
-// units, or to `target` when one is live, facing the camera: an archer's warning of where the
-// arrow will fly. Drawn while the component is enabled and its object active, blended and
-// unlit, after the particles; `color`'s alpha fades it towards the far end by `endAlpha`.
+// units, or to `target` (plus `targetOffset`) when one is live, facing the camera: an archer's
+// warning of where the arrow will fly. Drawn while the component is enabled and its object active,
+// blended and unlit, after the particles; `color`'s alpha fades it towards the far end by
+// `endAlpha`.
 
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
     Color color = Color(1.0f, 0.25f, 0.2f, 0.85f);
     float endAlpha = 0.15f;  // share of the alpha left at the far end
     Ref<Transform> target;
+    glm::vec3 targetOffset{0.0f};  // world units added to the target's position
 
     glm::vec3 Start() const;
     glm::vec3 End() const;

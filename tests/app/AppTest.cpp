@@ -138,9 +138,17 @@ TEST_F(AppTest, ABrokenSceneStopsTheRunNamingTheFileAndPath) {
     std::ofstream(content / "scenes" / "boot.json")
         << R"({"objects": [{"name": "X", "components": [{"type": 7}]}]})";
     RunResult run = Start(Headless("--frames 10 --content " + content.string()));
-    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("boot.json"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("/objects/0/components/0/type"), std::string::npos) << run.err;
+    const std::string where = "/objects/0/components/0/type";
+    const size_t first = run.err.find(where);
+    EXPECT_NE(first, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(where, first + 1), std::string::npos) << "said once:\n" << run.err;
+
+    fs::remove(content / "scenes" / "index.json");  // what the engine does not log itself
+    run = Start(Headless("--frames 10 --content " + content.string()));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("index.json"), std::string::npos) << run.err;
 }
 
 TEST_F(AppTest, WithoutADisplayItRunsAShortDemoAndEnds) {

@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int kHalvesDelay = engine::SliceSystem::kCompletionDelayFrames;
+// The cut face's white flash of the prop templates (0.18 s), in frames of 1/60 s.
+constexpr int kFlashFrames = 12;
 
 class CutPiecesTest : public PropsWorld {
 protected:
@@ -81,16 +83,23 @@ TEST_F(CutPiecesTest, ModelPropsCutIntoHalvesThatKeepTheirMaterialsAndMoveApart)
         ASSERT_EQ(slice.Find("object")->AsString(), name);
         std::vector<engine::SceneObject*> halves = Named(name);
         ASSERT_EQ(halves.size(), 2u);
-        for (engine::SceneObject* half : halves) {
-            const auto& materials = half->GetComponent<engine::MeshRenderer>()->materials;
-            ASSERT_EQ(materials.size(), c.modelMaterials + 1);
-            EXPECT_EQ(materials.front(), first);
-            EXPECT_EQ(materials.back().color, cutColor);
-        }
         // The separation pushes the pieces apart along the cut's normal.
         const float apart = halves[0]->GetComponent<engine::RigidBody>()->Velocity().x -
                             halves[1]->GetComponent<engine::RigidBody>()->Velocity().x;
         EXPECT_GT(std::abs(apart), 1.0f);
+        for (engine::SceneObject* half : halves) {
+            const auto& materials = half->GetComponent<engine::MeshRenderer>()->materials;
+            ASSERT_EQ(materials.size(), c.modelMaterials + 1);
+            EXPECT_EQ(materials.front(), first);
+            EXPECT_GT(materials.back().color.b, cutColor.b) << "the fresh cut face flashes white";
+            EXPECT_FALSE(materials.back().lit);
+        }
+        tw.Step(kFlashFrames);
+        for (engine::SceneObject* half : halves) {
+            const auto& materials = half->GetComponent<engine::MeshRenderer>()->materials;
+            EXPECT_EQ(materials.back().color, cutColor) << "and fades back to its material";
+            EXPECT_TRUE(materials.back().lit);
+        }
     }
 }
 

@@ -36,7 +36,8 @@ TEST(ProgressWidgets, TheBarFillsAndWritesItsCaption) {
     EXPECT_EQ(caption(), "0 %");
 
     const std::pair<float, const char*> fractions[] = {
-        {0.5f, "50 %"}, {0.125f, "12.5 %"}, {1.0f, "100 %"}};
+        {0.5f, "50 %"}, {0.125f, "12.5 %"}, {1.0f, "100 %"},         {0.3f, "30 %"},
+        {0.07f, "7 %"}, {0.001f, "0.1 %"},  {1 / 3.0f, "33.33334 %"}};
     for (const auto& [p, text] : fractions) {
         bar.SetProgress(p);
         EXPECT_FLOAT_EQ(fill(), p);
