@@ -52,6 +52,7 @@ DODGE = (0.95, 0.31)  # the strafe's direction (sideways, forward); its side is 
 # The basher swings its windows within BASHER_REACH of itself, from the moment the player comes
 # within BASHER_RANGE; the bot waits out of reach until the last window has closed.
 SHIELD_TIME = 5.0  # the shield pickup template's time, unless the level sets another
+POWER_ATTACK_TIME = 0.8  # the player template's powerAttackTime: it stands still meanwhile
 BASHER_RANGE = 5.0
 BASHER_REACH = 3.4
 BASHER_WINDOWS_END = 1.5
@@ -149,6 +150,7 @@ class Sim:
         self.bias = bias
         self.t = t
         self.turning = []  # (angle, time left)
+        self.frozen_until = 0.0  # a power attack holds the character still
         self.turns_done = {s for s, _ in level.course.turns
                            if level.course.to_path(self.x, self.z)[0] > s - level.width / 2}
 
@@ -156,7 +158,7 @@ class Sim:
         return self.level.course.to_path(self.x, self.z)
 
     def step(self, direction, dt):
-        dx, dy = direction
+        dx, dy = direction if self.t >= self.frozen_until else (0.0, 0.0)
         vx, vz = dx * MOVE_SPEED * SIDE_FACTOR, dy * MOVE_SPEED
         a = math.radians(self.bias)
         self.x += (vx * math.cos(a) + vz * math.sin(a)) * dt
@@ -210,15 +212,24 @@ def shielded(sim, tactics):
     return False
 
 
+def take_power(sim, tactics):
+    for tactic in tactics:
+        if (tactic.thing.kind == "pickup_power" and tactic.entered is None
+                and distance_to(sim, tactic.thing) < 1.0):
+            tactic.entered = sim.t
+            sim.frozen_until = sim.t + POWER_ATTACK_TIME
+
+
 def steer(sim, tactics, waits_done):
     s, x = sim.path()
+    take_power(sim, tactics)
     if shielded(sim, tactics):
         # Arrows cannot hurt: straight down the middle, past the archers.
         side = max(-MAX_SIDE, min(MAX_SIDE, -x * LATERAL_GAIN))
-        return (side, math.sqrt(1 - side * side))
+        return to_control_frame(sim, (side, math.sqrt(1 - side * side)))
     dodge = archer_dodge(sim, tactics, x)
     if dodge:
-        return dodge
+        return to_control_frame(sim, dodge)
     for tactic in tactics:
         if tactic.wait > 0 and tactic not in waits_done and s >= tactic.wait_at and not tactic.dead:
             waits_done[tactic] = sim.t + tactic.wait
@@ -227,7 +238,15 @@ def steer(sim, tactics, waits_done):
             return (0.0, 0.0)
     lane = lane_at(tactics, s)
     side = max(-MAX_SIDE, min(MAX_SIDE, (lane - x) * LATERAL_GAIN))
-    return (side, math.sqrt(1 - side * side))
+    return to_control_frame(sim, (side, math.sqrt(1 - side * side)))
+
+
+def to_control_frame(sim, direction):
+    """A direction along the path (sideways, forward) as the joystick must give it: the control
+    frame normally turns with the path, but a turn trigger passed twice turns it back."""
+    a = math.radians(sim.level.course.heading_at(sim.path()[0]) - sim.bias)
+    dx, dy = direction
+    return (dx * math.cos(a) + dy * math.sin(a), -dx * math.sin(a) + dy * math.cos(a))
 
 
 # --- input frames ------------------------------------------------------------------------------
@@ -276,6 +295,22 @@ class Chain:
     def __init__(self, prefix, start):
         self.prefix = prefix
         self.start = start
+
+
+def sync_turns(sim, trace, at_frame):
+    """The control frame's yaw at a frame, from the trace's level_turn events (each turns at
+    2 x angle degrees a second for TURN_TIME), and the corners already passed."""
+    sim.bias, sim.turning = 0.0, []
+    for e in trace:
+        if e["event"] != "level_turn" or e["frame"] > at_frame:
+            continue
+        elapsed = (at_frame - e["frame"]) / FPS
+        done = min(elapsed, TURN_TIME)
+        sim.bias += 2 * e["angle"] * done
+        if done < TURN_TIME:
+            sim.turning.append([e["angle"], TURN_TIME - done])
+    s, _ = sim.path()
+    sim.turns_done = {c for c, _ in sim.level.course.turns if s > c - sim.level.width / 2 - 0.5}
 
 
 def run_game(level_number, events, frames, workdir, chain=None):
@@ -340,8 +375,9 @@ def play(level_number, level, tactics, workdir, limit_seconds=120, verbose=False
         state = last_state(trace, frame - 1)
         if state:
             # Trust the game over the simulation: from where the character really was at that
-            # frame, replay the directions given since.
+            # frame, and the turns it really took, replay the directions given since.
             sim.x, sim.z = state["position"][0], state["position"][2]
+            sync_turns(sim, trace, state["frame"])
             for d in directions[state["frame"] + 1:]:
                 sim.step(d, 1.0 / FPS)
             sim.t = frame / FPS
@@ -371,9 +407,25 @@ def death_cause(trace, end_frame):
     return "; ".join(lines[-4:])
 
 
-def adjust(tactics, died_at):
-    """The tactic of the thing nearest ahead of (or at) where the player died gets changed."""
-    near = [t for t in tactics if t.thing.s >= died_at - 4]
+def culprit(trace, end_frame):
+    """The name of the enemy that the trace shows reaching for the player last, if any."""
+    name = None
+    for e in trace:
+        if e["frame"] > end_frame:
+            break
+        if e["frame"] >= end_frame - 90:
+            if e["event"] in ("bash_window", "enemy_attack"):
+                name = e["object"]
+            elif e["event"] == "arrow" and e.get("phase") == "spawn":
+                name = e.get("shooter")
+    return name
+
+
+def adjust(tactics, died_at, blame=None):
+    """The tactic of the enemy that killed the player, else of the thing nearest ahead of (or
+    at) where the player died, gets changed."""
+    named = [t for t in tactics if blame and t.thing.name == blame]
+    near = named or [t for t in tactics if t.thing.s >= died_at - 4]
     if not near:
         return False
     tactic = near[0]
@@ -413,7 +465,8 @@ def find_win(level_number, level, workdir, tries, verbose=False, chain=None, chu
         if result == "loss":
             print("  died at s=%.1f: %s" % (death_place(level, trace, end_frame),
                                             death_cause(trace, end_frame)))
-        if result == "timeout" or not adjust(tactics, death_place(level, trace, end_frame)):
+        if result == "timeout" or not adjust(tactics, death_place(level, trace, end_frame),
+                                             culprit(trace, end_frame)):
             break
     return None
 

@@ -101,7 +101,7 @@ def main():
                 first_input = close + 2 - start
             print("level %d won at frame %d; level %d starts at frame %d%s" % (
                 level, end_frame, level + 1, start, " under an interstitial" if ads else ""))
-        events.append({"frame": end_frame + 240, "key": "w", "state": "up"})
+        events.append({"frame": start + 120, "key": "w", "state": "up"})  # the run goes on a while
     out = os.path.join(ROOT, "content", "replays", "run_to_level20.jsonl")
     write_replay(out, events)
     print("wrote", os.path.relpath(out, ROOT))
