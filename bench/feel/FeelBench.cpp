@@ -32,8 +32,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kLimit = 1.10;
 constexpr double kFrameTime = 1.0 / 60.0;
-constexpr int kLevel = 5;  // a level whose replay wins it: kills, explosions, arrows
-constexpr const char* kReplay = BLADELINE_CONTENT_DIR "/replays/level05.win.jsonl";
+constexpr int kLevel = 10;  // the busiest level: kills, explosions, bash windows, arrows
+constexpr const char* kReplay = BLADELINE_CONTENT_DIR "/replays/level10.win.jsonl";
 
 struct RunFigures {
     double meanUs = 0;
