@@ -20,10 +20,11 @@ BL_REGISTER_COMPONENT(CutFlash, t) {
 
 namespace {
 
-// The sparks: small, pale, quick, falling.
-constexpr float kSparkLifetime = 0.35f;
-constexpr float kSparkSpeed = 3.5f;
-constexpr float kSparkSize = 0.1f;
+// The sparks: small, pale, falling, and quick enough to leave the prop they start inside.
+constexpr float kSparkLifetime = 0.45f;
+constexpr float kSparkSpeed = 8.0f;
+constexpr float kSparkDrag = 3.0f;
+constexpr float kSparkSize = 0.2f;
 constexpr float kSparkGravity = 9.0f;
 constexpr float kSparksRemovedAfter = 1.0f;  // seconds, when every spark is gone
 
@@ -76,10 +77,11 @@ void CutFlash::EmitSparks(const engine::SceneObject& cut) const {
     sparks->lifetime = {kSparkLifetime * 0.6f, kSparkLifetime};
     sparks->speed = {kSparkSpeed * 0.5f, kSparkSpeed};
     sparks->startSize = {kSparkSize * 0.6f, kSparkSize};
-    sparks->startColor = engine::Color(1.0f, 0.97f, 0.85f, 1.0f);
+    sparks->startColor = engine::Color(1.0f, 0.93f, 0.55f, 1.0f);
     sparks->colorOverLife = {engine::Color::White(), engine::Color(1, 1, 1, 0)};
     sparks->gravity = kSparkGravity;
-    sparks->additive = true;
+    sparks->drag = kSparkDrag;
+    sparks->additive = false;
     sparks->StopAndClear();  // it started playing as it woke, before these settings
     sparks->Emit(sparkCount);
     object.GetWorld().Destroy(object, kSparksRemovedAfter);

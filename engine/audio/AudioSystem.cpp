@@ -31,7 +31,7 @@ AudioSystem::AudioSystem(World& world, bool openDevice) : _world(world) {
     const detail::AlsaErrorSilencer quietSearch;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("no sound: no audio driver (") + SDL_GetError() +
-                  "); the game runs silently");
+                     "); the game runs silently");
         return;
     }
     _subsystemStarted = true;
@@ -45,7 +45,7 @@ AudioSystem::AudioSystem(World& world, bool openDevice) : _world(world) {
     _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (_device == 0) {
         Log::Warning(std::string("no sound: no audio device (") + SDL_GetError() +
-                  "); the game runs silently");
+                     "); the game runs silently");
         return;
     }
     SDL_PauseAudioDevice(_device, 0);

@@ -23,18 +23,18 @@ void TrailRenderer::Step(float dt) {
 
 void TrailRenderer::AppendTriangles(std::vector<float>& out, const glm::vec3& eye) const {
     if (_points.empty() || time <= 0) return;
-    auto share = [&](float age) { return std::clamp(age / time, 0.0f, 1.0f); };
-    auto halfWidth = [&](float s) { return 0.5f * (width + (endWidth - width) * s); };
-    glm::vec3 from = GetTransform().Position();
-    float fromShare = 0.0f;
+    auto point = [&](const glm::vec3& position, float age) {
+        const float s = std::clamp(age / time, 0.0f, 1.0f);
+        return detail::RibbonPoint{position, 0.5f * (width + (endWidth - width) * s),
+                                   Color::Lerp(startColor, endColor, s)};
+    };
+    std::vector<detail::RibbonPoint> strip{point(GetTransform().Position(), 0.0f)};
     for (const Point& p : _points) {
-        const float toShare = share(p.age);
-        detail::AppendRibbonQuad(out, from, p.position, halfWidth(fromShare), halfWidth(toShare),
-                                 Color::Lerp(startColor, endColor, fromShare),
-                                 Color::Lerp(startColor, endColor, toShare), eye);
-        from = p.position;
-        fromShare = toShare;
+        // The newest point may still be where the object is: no segment of no length.
+        if (glm::distance(p.position, strip.back().position) < 1e-5f) continue;
+        strip.push_back(point(p.position, p.age));
     }
+    detail::AppendRibbonStrip(out, strip, eye);
 }
 
 void TrailRenderer::OnEnable() {

@@ -1,5 +1,7 @@
 #include "engine/render/detail/RibbonBuffer.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 namespace engine::detail {
@@ -38,6 +40,35 @@ void AppendRibbonQuad(std::vector<float>& out, const glm::vec3& a, const glm::ve
     AppendVertex(out, a0, colorA);
     AppendVertex(out, b1, colorB);
     AppendVertex(out, b0, colorB);
+}
+
+void AppendRibbonStrip(std::vector<float>& out, const std::vector<RibbonPoint>& points,
+                       const glm::vec3& eye) {
+    const size_t n = points.size();
+    if (n < 2) return;
+    std::vector<glm::vec3> sides(n);
+    for (size_t i = 0; i < n; ++i) {
+        // The direction along the strip at a point: between its neighbours.
+        const glm::vec3 along =
+            points[std::min(i + 1, n - 1)].position - points[i ? i - 1 : 0].position;
+        sides[i] =
+            glm::dot(along, along) < 1e-12f ? glm::vec3(0) : Across(along, points[i].position, eye);
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const RibbonPoint& a = points[i];
+        const RibbonPoint& b = points[i + 1];
+        if (sides[i] == glm::vec3(0) || sides[i + 1] == glm::vec3(0)) continue;
+        const glm::vec3 a0 = a.position - sides[i] * a.halfWidth;
+        const glm::vec3 a1 = a.position + sides[i] * a.halfWidth;
+        const glm::vec3 b0 = b.position - sides[i + 1] * b.halfWidth;
+        const glm::vec3 b1 = b.position + sides[i + 1] * b.halfWidth;
+        AppendVertex(out, a0, a.color);
+        AppendVertex(out, a1, a.color);
+        AppendVertex(out, b1, b.color);
+        AppendVertex(out, a0, a.color);
+        AppendVertex(out, b1, b.color);
+        AppendVertex(out, b0, b.color);
+    }
 }
 
 }  // namespace engine::detail

@@ -20,4 +20,14 @@ void AppendRibbonQuad(std::vector<float>& out, const glm::vec3& a, const glm::ve
                       float halfWidthA, float halfWidthB, const Color& colorA, const Color& colorB,
                       const glm::vec3& eye);
 
+// A strip through `points` (at least two), each with its half width and colour, facing the
+// camera at `eye`: neighbouring quads share their edge, so the strip has no gaps at its bends.
+struct RibbonPoint {
+    glm::vec3 position;
+    float halfWidth;
+    Color color;
+};
+void AppendRibbonStrip(std::vector<float>& out, const std::vector<RibbonPoint>& points,
+                       const glm::vec3& eye);
+
 }  // namespace engine::detail
