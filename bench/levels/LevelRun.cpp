@@ -123,6 +123,8 @@ RunFigures PlayRun(const RunRequest& request) {
         return out;
     }
     Play(*world, context, replay, frames, marks, out);
+    if (out.error.empty() && out.loadNs.empty())
+        out.error = "no level was loaded (or its load was not seen)";
     if (context.beforeShutdown) context.beforeShutdown();
     world->Shutdown();
     out.peakResidentKb = PeakResidentKb();
