@@ -61,6 +61,7 @@ std::string Encode(const RunFigures& f) {
     std::string out;
     PutList(out, f.playFrameNs);
     PutList(out, f.loadNs);
+    PutList(out, f.firstFrameNs);
     PutList(out, f.levelEnds);
     Put(out, static_cast<int64_t>(f.frames));
     Put(out, static_cast<int64_t>(f.peakResidentKb));
@@ -73,6 +74,7 @@ RunFigures Decode(const std::string& in) {
     Reader r{in};
     r.GetList(f.playFrameNs);
     r.GetList(f.loadNs);
+    r.GetList(f.firstFrameNs);
     r.GetList(f.levelEnds);
     int64_t frames = 0, peak = 0;
     r.Get(frames);

@@ -79,6 +79,7 @@ void Play(engine::World& world, bladeline::RunContext& context, const engine::Re
             levelsFirstFrame = true;
         } else if (levelsFirstFrame) {
             out.loadNs.push_back(loadNs + ns);
+            out.firstFrameNs.push_back(ns);
             levelsFirstFrame = false;
         } else if (frame > 0) {
             out.playFrameNs.push_back(ns);
@@ -102,12 +103,12 @@ RunFigures PlayRun(const RunRequest& request) {
     if (!options.replayPath.empty() && !replay.Load(options.replayPath, out.error)) return out;
     const long frames = request.frames > 0 ? request.frames : replay.LastFrame() + 1;
 
+    GameC::SetFirstLevel(options.level);
+    auto world = std::make_unique<engine::World>();
+    // The game controller's events belong to the world current when one subscribes: this one.
     FrameMarks marks;
     GameC::OnLevelStart.Subscribe([&marks](int) { marks.loadRequested = true; });
     GameC::OnLevelEnd.Subscribe([&marks](bool won) { marks.ends.push_back(won ? 1 : 0); });
-    GameC::SetFirstLevel(options.level);
-
-    auto world = std::make_unique<engine::World>();
     world->GetRandom().Seed(options.seed);
     world->SetPrefs(std::make_unique<engine::FilePrefsStore>(options.dataDir));
     auto& scenes = world->Scenes();
@@ -122,6 +123,8 @@ RunFigures PlayRun(const RunRequest& request) {
         return out;
     }
     Play(*world, context, replay, frames, marks, out);
+    if (out.error.empty() && out.loadNs.empty())
+        out.error = "no level was loaded (or its load was not seen)";
     if (context.beforeShutdown) context.beforeShutdown();
     world->Shutdown();
     out.peakResidentKb = PeakResidentKb();

@@ -21,15 +21,16 @@ struct RunRequest {
 };
 
 struct RunFigures {
-    std::vector<double> playFrameNs;  // the frames of play, in order
-    std::vector<double> loadNs;       // one per level load, in order
-    std::vector<int> levelEnds;       // one per level end: 1 won, 0 lost
-    long frames = 0;                  // frames run
-    long peakResidentKb = 0;          // the process's peak resident set at the end of the run
-    std::string error;                // "" when the run could be made
+    std::vector<double> playFrameNs;   // the frames of play, in order
+    std::vector<double> loadNs;        // one per level load, in order
+    std::vector<double> firstFrameNs;  // the level's first frame, part of its load
+    std::vector<int> levelEnds;        // one per level end: 1 won, 0 lost
+    long frames = 0;                   // frames run
+    long peakResidentKb = 0;           // the process's peak resident set at the end of the run
+    std::string error;                 // "" when the run could be made
 };
 
-// Plays the run in this process. The game's static events must be fresh (see InChildProcess).
+// Plays the run in this process.
 RunFigures PlayRun(const RunRequest& request);
 
 }  // namespace level_bench

@@ -4,7 +4,8 @@
 // that requests the level's scene, which loads it and builds its nav mesh, and the level's first
 // frame) and the run's peak resident memory. A level without a winning replay yet gets an idle
 // run of 10 s instead, labelled as such. One more run plays the chained winning replays from the
-// first tap to level 20 for its peak memory. Each figure is printed against its goal.
+// first tap to level 20 for its peak memory. Each figure is printed against its goal. Last, each
+// level scene's load is split into the scene and its nav mesh (LoadSplitBench.h).
 //
 // BENCH_LEVELS_CONTENT=DIR plays another content folder (a level designer's working copy).
 #include <cstdio>
@@ -17,6 +18,7 @@
 
 #include "bench/levels/ChildProcess.h"
 #include "bench/levels/FrameStats.h"
+#include "bench/levels/LoadSplitBench.h"
 #include "bench/support/RatioReporter.h"
 
 namespace {
@@ -57,6 +59,7 @@ void Report(benchmark::State& state, const RunFigures& f) {
     state.counters["p99_ms"] = level_bench::Percentile(f.playFrameNs, 99) / 1e6;
     state.counters["max_ms"] = level_bench::Max(f.playFrameNs) / 1e6;
     state.counters["load_ms"] = level_bench::Max(f.loadNs) / 1e6;
+    state.counters["load_first_frame_ms"] = level_bench::Max(f.firstFrameNs) / 1e6;
     state.counters["peak_MB"] = f.peakResidentKb / 1024.0;
     state.counters["frames"] = static_cast<double>(f.frames);
     state.counters["won"] = Wins(f);
@@ -131,5 +134,6 @@ std::vector<bench_support::RatioCheck> Goals() {
 
 int main(int argc, char** argv) {
     std::printf("content: %s\n", ContentDir().c_str());
+    level_bench::RegisterLoadSplit(ContentDir(), kLevels);
     return bench_support::RunWithRatios(argc, argv, Goals());
 }
