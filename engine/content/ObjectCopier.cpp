@@ -1,6 +1,7 @@
 #include "engine/content/ObjectCopier.h"
 
 #include <algorithm>
+#include <functional>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -55,16 +56,18 @@ public:
 
     // Every registered field of every copied component, in creation order (as a file is read).
     void CopyFields() {
-        std::sort(_byOriginal.begin(), _byOriginal.end(),
-                  [](const Pair& a, const Pair& b) { return a.original < b.original; });
+        std::sort(_byOriginal.begin(), _byOriginal.end(), [](const Pair& a, const Pair& b) {
+            return std::less<const Object*>()(a.original, b.original);
+        });
         for (const CopiedComponent& c : _components)
             for (const FieldInfo* field : c.plan->fields) field->copy(*c.copy, *c.original, *this);
     }
 
     Object* CopyOf(Object& original) const override {
-        const auto it = std::lower_bound(
-            _byOriginal.begin(), _byOriginal.end(), &original,
-            [](const Pair& pair, const Object* key) { return pair.original < key; });
+        const auto it = std::lower_bound(_byOriginal.begin(), _byOriginal.end(), &original,
+                                         [](const Pair& pair, const Object* key) {
+                                             return std::less<const Object*>()(pair.original, key);
+                                         });
         if (it != _byOriginal.end() && it->original == &original) return it->copy;
         return &original;
     }
