@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/content/FieldCodec.h"
+#include "engine/content/FieldCopy.h"
 #include "engine/core/Component.h"
 #include "engine/core/Value.h"
 
@@ -41,6 +42,8 @@ struct FieldInfo {
     std::function<std::string(const Value&, const RefResolver&)> checkTargets;
     std::function<void(Component&, const Value&, const RefResolver&)> read;
     std::function<Value(const Component&, const RefWriter&)> write;
+    // From the original of a copy to the copy (FieldCopy.h).
+    std::function<void(Component& to, const Component& from, const CopyMap&)> copy;
 };
 
 struct OperationInfo {
@@ -117,6 +120,9 @@ public:
         };
         f.write = [member](const Component& c, const RefWriter& w) {
             return Codec::Write(static_cast<const T&>(c).*member, w);
+        };
+        f.copy = [member](Component& to, const Component& from, const CopyMap& map) {
+            CopyField(static_cast<T&>(to).*member, static_cast<const T&>(from).*member, map);
         };
         _info.fields.push_back(std::move(f));
         return *this;

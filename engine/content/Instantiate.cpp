@@ -1,9 +1,10 @@
 #include "engine/content/Instantiate.h"
 
 #include <filesystem>
+#include <optional>
 
+#include "engine/content/ObjectCopier.h"
 #include "engine/content/SceneBuilder.h"
-#include "engine/content/SceneWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -11,23 +12,6 @@
 
 namespace engine {
 namespace {
-
-// Places the copy's root before it is woken, so Awake sees where it is. The pose is given in
-// world space; it is converted for a parent.
-void PlaceRoot(SceneDesc& desc, Transform* parent, const glm::vec3* position,
-               const glm::quat* rotation) {
-    if (!position && !rotation) return;
-    ObjectDesc& root = desc.objects.front();
-    glm::vec3 p = position ? *position : root.position;
-    glm::quat q = rotation ? *rotation : root.rotation;
-    if (parent) {
-        p = parent->InverseTransformPoint(p);
-        q = glm::inverse(parent->Rotation()) * q;
-    }
-    root.position = p;
-    root.rotation = q;
-    root.overrides.position = root.overrides.rotation = true;
-}
 
 // Builds a placed copy under `parent`, or as a root of the active scene.
 SceneObject* BuildPlaced(World& world, const SceneDesc& desc, Transform* parent) {
@@ -41,30 +25,40 @@ SceneObject* BuildPlaced(World& world, const SceneDesc& desc, Transform* parent)
     return roots.empty() ? nullptr : roots.front();
 }
 
-bool ReadLive(const SceneObject& original, SceneDesc& desc) {
-    const Value copy = SceneWriter::ToValue({const_cast<SceneObject*>(&original)}, true);
-    if (auto error = SceneFile::FromValue(copy, "copy of '" + original.Name() + "'", desc)) {
-        Log::Error("cannot copy: " + error->ToString());
-        return false;
-    }
-    return true;
+Scene* SceneForRoot(World& world) {
+    Scene* scene = world.Scenes().ActiveScene();
+    return scene ? scene : &world.Scenes().CreateEmptyScene("Untitled");
 }
 
+// A copy under `parent`, or as a root of the active scene; the pose is in world space.
 SceneObject* CopyLive(const SceneObject& original, Transform* parent, const glm::vec3* position,
                       const glm::quat* rotation) {
-    SceneDesc desc;
-    if (!ReadLive(original, desc)) return nullptr;
-    PlaceRoot(desc, parent, position, rotation);
-    return BuildPlaced(original.GetWorld(), desc, parent);
+    std::optional<ObjectCopier::Pose> pose;
+    if (position || rotation) {
+        const Transform& t = original.GetTransform();
+        pose = ObjectCopier::Pose{position ? *position : t.LocalPosition(),
+                                  rotation ? *rotation : t.LocalRotation()};
+        if (parent) {
+            pose->position = parent->InverseTransformPoint(pose->position);
+            pose->rotation = glm::inverse(parent->Rotation()) * pose->rotation;
+        }
+    }
+    Scene* scene = parent ? nullptr : SceneForRoot(original.GetWorld());
+    return ObjectCopier::Copy(original, parent, scene, pose ? &*pose : nullptr);
+}
+
+// At the root the copy takes the original's world pose; under a parent its local values.
+SceneObject* CopyInPlace(const SceneObject& original, Transform* parent) {
+    if (parent) return CopyLive(original, parent, nullptr, nullptr);
+    const glm::vec3 position = original.GetTransform().Position();
+    const glm::quat rotation = original.GetTransform().Rotation();
+    return CopyLive(original, nullptr, &position, &rotation);
 }
 
 }  // namespace
 
 SceneObject* Instantiate(const SceneObject& original, Transform* parent) {
-    if (parent) return CopyLive(original, parent, nullptr, nullptr);  // keeps the local values
-    const glm::vec3 position = original.GetTransform().Position();
-    const glm::quat rotation = original.GetTransform().Rotation();
-    return CopyLive(original, nullptr, &position, &rotation);
+    return CopyInPlace(original, parent);
 }
 
 SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position,
@@ -75,17 +69,8 @@ SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position,
 std::vector<SceneObject*> InstantiateCopies(const SceneObject& original, int count,
                                             Transform* parent) {
     std::vector<SceneObject*> copies;
-    SceneDesc desc;
-    if (count <= 0 || !ReadLive(original, desc)) return copies;
-    // As Instantiate: under a parent the local values stay, at the root the world pose does.
-    if (!parent) {
-        const glm::vec3 position = original.GetTransform().Position();
-        const glm::quat rotation = original.GetTransform().Rotation();
-        PlaceRoot(desc, nullptr, &position, &rotation);
-    }
     for (int i = 0; i < count; ++i)
-        if (SceneObject* copy = BuildPlaced(original.GetWorld(), desc, parent))
-            copies.push_back(copy);
+        if (SceneObject* copy = CopyInPlace(original, parent)) copies.push_back(copy);
     return copies;
 }
 

@@ -2,8 +2,9 @@
 // Copying objects: live objects (any object can serve as a template) and template files.
 //
 // The copy is created at once and woken (Awake/OnEnable) before the call returns; it starts
-// before its first Update. References between objects inside the copied tree are remapped to
-// the copies; references to objects outside it keep pointing at the same objects.
+// before its first Update. It holds what a scene file of the original would (ObjectCopier.h):
+// registered components and fields. References between objects inside the copied tree are
+// remapped to the copies; references to objects outside it keep pointing at the same objects.
 // Without a parent the copy is a root of the active scene.
 
 #include <string>
@@ -21,10 +22,9 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullpt
 SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position,
                          const glm::quat& rotation, Transform* parent = nullptr);
 
-// `count` copies of `original`, each as Instantiate(original, parent) makes one, from one reading
-// of the original (reading it is most of the cost of a copy). The copies are made and woken one
-// after the other; the original is read before the first is made. Copies that fail are logged
-// and left out.
+// `count` copies of `original`, each as Instantiate(original, parent) makes one. The copies are
+// made and woken one after the other, each from the original as it is then. A copy destroyed
+// while it wakes is left out.
 std::vector<SceneObject*> InstantiateCopies(const SceneObject& original, int count,
                                             Transform* parent = nullptr);
 

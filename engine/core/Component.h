@@ -61,6 +61,7 @@ protected:
 private:
     friend class SceneObject;
     friend class SceneBuilderImpl;
+    friend class ObjectCopier;
     friend class World;
 
     // Becomes live (enabled and active) or stops being so; calls OnEnable/OnDisable.

@@ -28,6 +28,7 @@ private:
     friend class SceneObject;
     friend class Transform;
     friend class SceneBuilderImpl;
+    friend class ObjectCopier;
     void AddRoot(SceneObject* o) { _roots.push_back(o); }
     void RemoveRoot(SceneObject* o);
 

@@ -90,6 +90,7 @@ public:
 private:
     friend class World;
     friend class SceneBuilderImpl;
+    friend class ObjectCopier;
     friend class Transform;
     friend class Component;
 

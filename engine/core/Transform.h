@@ -97,6 +97,7 @@ public:
 private:
     friend class SceneObject;
     friend class SceneBuilderImpl;
+    friend class ObjectCopier;
     friend class World;
     bool CanDisable() const override { return false; }
     void MarkDirty();

@@ -129,6 +129,7 @@ public:
 private:
     friend class SceneObject;
     friend class SceneBuilderImpl;
+    friend class ObjectCopier;
     friend class Component;
     friend class Behaviour;
     friend class SceneManager;

@@ -30,11 +30,15 @@ struct Material {
     bool operator==(const Material&) const = default;
 };
 
+class CopyMap;
+
 template <>
 struct FieldCodec<Material> {
     static std::string Check(const Value& v);
     static void Read(Material& f, const Value& v, const RefResolver&);
     static Value Write(const Material& f, const RefWriter&);
+    // The written value reads back as the same material.
+    static void Copy(Material& to, const Material& from, const CopyMap&) { to = from; }
 };
 
 }  // namespace engine

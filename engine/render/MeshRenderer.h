@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class CopyMap;
+
 // A primitive's or a model mesh's name in a scene file; "" for none (a mesh set in code).
 struct MeshName {
     std::string name;
@@ -31,6 +33,7 @@ struct FieldCodec<MeshName> {
     static std::string Check(const Value& v);
     static void Read(MeshName& f, const Value& v, const RefResolver&) { f.name = v.AsString(); }
     static Value Write(const MeshName& f, const RefWriter&) { return f.name; }
+    static void Copy(MeshName& to, const MeshName& from, const CopyMap&) { to = from; }
 };
 
 class MeshRenderer : public Component {

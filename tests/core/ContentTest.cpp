@@ -1,7 +1,11 @@
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "engine/content/Instantiate.h"
 #include "engine/content/Invoke.h"
+#include "engine/content/SceneBuilder.h"
+#include "engine/content/SceneDesc.h"
 #include "engine/content/SceneWriter.h"
 #include "tests/core/Probe.h"
 #include "tests/support/TestWorld.h"
@@ -149,8 +153,8 @@ TEST(ContentTest, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
     EXPECT_EQ(placed->GetTransform().Position(), glm::vec3(0, 1, 0));
 }
 
-// Several copies from one reading: each is a whole, separate copy, as Instantiate makes one.
-TEST(ContentTest, InstantiateCopiesMakesSeparateCopiesFromOneReading) {
+// Several copies: each is a whole, separate copy, as Instantiate makes one.
+TEST(ContentTest, InstantiateCopiesMakesSeparateWholeCopies) {
     TestWorld tw;
     SceneObject& outside = tw.Create("Outside");
     SceneObject& original = tw.Create("Original");
@@ -182,6 +186,87 @@ TEST(ContentTest, InstantiateCopiesMakesSeparateCopiesFromOneReading) {
                   copies[1]->GetComponent<Everything>()->probe.Get());
     }
     EXPECT_TRUE(engine::InstantiateCopies(original, 0).empty());
+}
+
+// The copy a scene file of the original builds, placed as Instantiate places its copy.
+SceneObject* CopyThroughSceneFile(engine::World& world, SceneObject& original) {
+    const engine::Value written = engine::SceneWriter::ToValue({&original}, true);
+    engine::SceneDesc desc;
+    if (engine::SceneFile::FromValue(written, "copy", desc)) return nullptr;
+    desc.objects.front().position = original.GetTransform().Position();
+    desc.objects.front().rotation = original.GetTransform().Rotation();
+    std::vector<SceneObject*> roots;
+    if (engine::SceneBuilder::Build(world, desc, world.Scenes().ActiveScene(), nullptr, &roots))
+        return nullptr;
+    return roots.front();
+}
+
+bool SameBits(const glm::quat& a, const glm::quat& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Instantiate copies object to object; what it makes must be what the scene file made, down to
+// the rotations' bits, with references into the tree on the copies.
+TEST(ContentTest, InstantiateBuildsWhatTheOriginalsSceneFileBuilds) {
+    TestWorld tw;
+    ASSERT_TRUE(tw.LoadSceneText(kScene));
+    SceneObject& outside = tw.Create("Outside");
+    auto* outsideProbe = outside.AddComponent<Probe>();
+    SceneObject& hub = *tw.World().FindObject("Hub");
+    SceneObject& child = *tw.World().FindObject("Hub/Child");
+    // A rotation the file's Euler degrees do not give back bit for bit.
+    const glm::quat odd = glm::angleAxis(0.4f, glm::normalize(glm::vec3(1, 2, 3)));
+    ASSERT_FALSE(
+        SameBits(engine::Transform::EulerToQuat(engine::Transform::QuatToEuler(odd)), odd));
+    child.GetTransform().SetLocalRotation(odd);
+    auto* e = hub.GetComponent<Everything>();
+    e->turn = odd;
+    e->leashes = {{child.GetComponent<Probe>(), 2.5f}, {outsideProbe, 4.0f}};
+
+    SceneObject* viaFile = CopyThroughSceneFile(tw.World(), hub);
+    SceneObject* direct = engine::Instantiate(hub);
+    ASSERT_NE(viaFile, nullptr);
+    ASSERT_NE(direct, nullptr);
+    EXPECT_EQ(engine::SceneWriter::ToText({direct}), engine::SceneWriter::ToText({viaFile}));
+    EXPECT_TRUE(SameBits(direct->GetTransform().Rotation(), viaFile->GetTransform().Rotation()));
+    const engine::Transform& directChild = direct->GetTransform().GetChild(0);
+    EXPECT_TRUE(
+        SameBits(directChild.LocalRotation(), viaFile->GetTransform().GetChild(0).LocalRotation()));
+    auto* copied = direct->GetComponent<Everything>();
+    EXPECT_TRUE(SameBits(copied->turn, viaFile->GetComponent<Everything>()->turn));
+    ASSERT_EQ(copied->leashes.size(), 2u);
+    EXPECT_EQ(copied->leashes[0].probe.Get(), directChild.GetObject().GetComponent<Probe>());
+    EXPECT_EQ(copied->leashes[1].probe.Get(), outsideProbe);
+    EXPECT_EQ(copied->target.Get(), &directChild.GetObject());
+    EXPECT_FALSE(copied->probe->Enabled());
+
+    core_tests::CallLog().clear();
+    copied->Fire();
+    EXPECT_EQ(copied->probe->counter, 5) << "the wired listener calls the copy's probe";
+    EXPECT_EQ(e->probe->counter, 0);
+}
+
+// A reference to the second of two components of one type names the copy of that second one
+// (inside the copied tree) or that second one itself (outside it).
+TEST(ContentTest, InstantiateKeepsAReferenceOnTheComponentItNamed) {
+    for (const bool inside : {true, false}) {
+        SCOPED_TRACE(inside ? "inside the copied tree" : "outside it");
+        TestWorld tw;
+        SceneObject& original = tw.Create("Original");
+        SceneObject& holder =
+            inside ? tw.Create("Inner", &original.GetTransform()) : tw.Create("Outside");
+        holder.AddComponent<Probe>()->label = "first";
+        auto* second = holder.AddComponent<Probe>();
+        second->label = "second";
+        original.AddComponent<Everything>()->probe = second;
+
+        SceneObject* copy = engine::Instantiate(original);
+        ASSERT_NE(copy, nullptr);
+        Probe* named = copy->GetComponent<Everything>()->probe.Get();
+        ASSERT_NE(named, nullptr);
+        EXPECT_EQ(named->label, "second");
+        EXPECT_EQ(named == second, !inside);
+    }
 }
 
 TEST(ContentTest, InvokeCallsTheFirstLiveComponentOrReportsWhyNot) {

@@ -11,6 +11,34 @@ std::vector<std::string>& CallLog() {
 
 }  // namespace core_tests
 
+namespace engine {
+
+using core_tests::Leash;
+using core_tests::Probe;
+
+std::string FieldCodec<Leash>::Check(const Value& v) {
+    if (!v.IsObject() || !v.Find("probe") || !v.Find("length"))
+        return "a leash {\"probe\": reference, \"length\": number}";
+    const std::string e = FieldCodec<Ref<Probe>>::Check(*v.Find("probe"));
+    return e.empty() ? FieldCodec<float>::Check(*v.Find("length")) : e;
+}
+
+std::string FieldCodec<Leash>::CheckRefs(const Value& v, const RefResolver& r) {
+    return FieldCodec<Ref<Probe>>::CheckRefs(*v.Find("probe"), r);
+}
+
+void FieldCodec<Leash>::Read(Leash& f, const Value& v, const RefResolver& r) {
+    FieldCodec<Ref<Probe>>::Read(f.probe, *v.Find("probe"), r);
+    FieldCodec<float>::Read(f.length, *v.Find("length"), r);
+}
+
+Value FieldCodec<Leash>::Write(const Leash& f, const RefWriter& w) {
+    return Value::MakeObject({{"probe", FieldCodec<Ref<Probe>>::Write(f.probe, w)},
+                              {"length", FieldCodec<float>::Write(f.length, w)}});
+}
+
+}  // namespace engine
+
 using core_tests::Everything;
 using core_tests::Probe;
 using core_tests::RefRelay;
@@ -36,6 +64,8 @@ BL_REGISTER_COMPONENT(Everything, t) {
     t.Field("target", &Everything::target);
     t.Field("probe", &Everything::probe);
     t.Field("waypoints", &Everything::waypoints);
+    t.Field("leashes", &Everything::leashes);
+    t.Field("turn", &Everything::turn);
     t.Field("onFire", &Everything::onFire);
     t.Field("onCount", &Everything::onCount);
     t.Operation("Fire", &Everything::Fire);

@@ -36,6 +36,13 @@ private:
 
 enum class Mood { Calm, Angry, Asleep };
 
+// A field type with a codec of its own that holds a reference (written {"probe": ref, "length":
+// n}).
+struct Leash {
+    engine::Ref<Probe> probe;
+    float length = 1;
+};
+
 class Everything : public engine::Behaviour {
 public:
     bool flag = false;
@@ -51,6 +58,8 @@ public:
     engine::Ref<engine::SceneObject> target;
     engine::Ref<Probe> probe;
     std::vector<engine::Ref<engine::Transform>> waypoints;
+    std::vector<Leash> leashes;
+    glm::quat turn{1, 0, 0, 0};
     engine::PersistentEvent<> onFire;
     engine::PersistentEvent<int> onCount;
 
@@ -79,4 +88,12 @@ public:
 template <>
 struct engine::EnumNames<core_tests::Mood> {
     static constexpr const char* names[] = {"Calm", "Angry", "Asleep"};
+};
+
+template <>
+struct engine::FieldCodec<core_tests::Leash> {
+    static std::string Check(const Value& v);
+    static std::string CheckRefs(const Value& v, const RefResolver& r);
+    static void Read(core_tests::Leash& f, const Value& v, const RefResolver& r);
+    static Value Write(const core_tests::Leash& f, const RefWriter& w);
 };
