@@ -103,6 +103,8 @@ def default_tactics(level):
             tactics.append(Tactic(t, max(-half, min(half, t.x))))
         elif t.kind == "platform_fall":
             continue
+        elif t.kind == "prop_fence":
+            tactics.append(Tactic(t, 0.0))  # fences stand in pairs: through the gap between
         elif t.kind in AVOID:
             lane = t.x - 2.2 if t.x > 0 else t.x + 2.2
             tactics.append(Tactic(t, max(-half, min(half, lane))))

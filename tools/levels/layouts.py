@@ -41,7 +41,7 @@ LEVELS = [
             ("chaser", 38, 0),
             ("crate", 50, -2.2), ("barrel", 52, 0.5), ("crate", 54, 2.4),
             ("chaser", 66, 1.5),
-            ("fence", 78, -1.4), ("fence", 78, 1.4),
+            ("fence", 78, -2.2), ("fence", 78, 2.2),
             ("chaser", 92, -1.5),
             ("barrel", 104, -2), ("barrel", 106, 0), ("barrel", 108, 2),
             ("chaser", 120, 0), ("chaser", 124, 2),
