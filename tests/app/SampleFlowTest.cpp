@@ -85,3 +85,12 @@ TEST_F(SampleFlowTest, TheCameraGlidesOntoEachWaypointAndAWrongIndexIsReported) 
 }
 
 }  // namespace
+
+TEST_F(SampleFlowTest, TheEffectsSampleCutsACrateAndShakesTheCameraTheSameEachRun) {
+    const auto events = RunSample("feel_effects", 100, dir);
+    EXPECT_EQ(Field(events, "slice", "object"), (std::vector<std::string>{"Crate"}));
+    EXPECT_EQ(Field(events, "sound", "name"), (std::vector<std::string>{"cut"}));
+    EXPECT_EQ(Field(events, "shake", "strength"), (std::vector<std::string>{"0.8"}));
+    const auto again = RunSample("feel_effects", 100, dir);
+    EXPECT_EQ(events, again) << "the same trace, frame for frame";
+}

@@ -6,12 +6,14 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/render/AimLine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/render/Window.h"
 #include "tests/support/TestWorld.h"
 
@@ -157,6 +159,37 @@ TEST_F(DrawingTest, DebugLinesAreDrawnForOneFrame) {
     EXPECT_GT(reddest, 0.4f);
     tw.Step();
     EXPECT_EQ(render.LastStats().lines, 0);
+}
+
+TEST_F(DrawingTest, AnAimLineAndATrailAreDrawnOverTheGround) {
+    Draw(false, 1);
+    auto& render = *tw.World().GetSystem<engine::RenderSystem>();
+    engine::SceneObject& archer = tw.Create("Archer");
+    archer.GetTransform().SetPosition({-4, 0.05f, 4});
+    auto* line = archer.AddComponent<engine::AimLine>();
+    line->length = 8;
+    line->width = 0.3f;
+    line->color = engine::Color(0, 0, 1, 1);
+    line->endAlpha = 1;
+    archer.GetTransform().LookAt({4, 0.05f, 4});
+    auto* trail = tw.Create("Tip").AddComponent<engine::TrailRenderer>();
+    trail->time = 10;
+    trail->width = trail->endWidth = 0.4f;
+    trail->startColor = trail->endColor = engine::Color(1, 1, 0, 1);
+    for (float z = -2; z <= 0; z += 0.25f) {
+        trail->GetTransform().SetPosition({2, 0.05f, z + 3});
+        tw.Step();
+    }
+    const int before = render.LastStats().triangles;
+    const glm::vec3 onLine = Rgb(*render.Captured(), PixelOf({0, 0.05f, 4}));
+    const glm::vec3 onTrail = Rgb(*render.Captured(), PixelOf({2, 0.05f, 2}));
+    EXPECT_GT(onLine.b - onLine.r, 0.5f) << "the blue line";
+    EXPECT_GT(onTrail.g - onTrail.b, 0.5f) << "the yellow trail";
+    line->SetEnabled(false);
+    trail->emitting = false;
+    trail->Clear();
+    tw.Step();
+    EXPECT_LT(render.LastStats().triangles, before) << "gone once hidden and cleared";
 }
 
 TEST(ImageTest, APngWrittenReadsBackTheSamePixels) {
