@@ -19,6 +19,7 @@
 #include "app/EngineSetup.h"
 #include "app/Options.h"
 #include "app/RunContext.h"
+#include "app/WindowPlatform.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/core/ReplayFile.h"
 #include "engine/core/World.h"
@@ -60,11 +61,15 @@ RunFigures PlayLevel(bool reduceMotion) {
     options.ads = "off";
     options.contentDir = BLADELINE_CONTENT_DIR;
     options.dataDir = std::filesystem::temp_directory_path().string();
+    options.headless = true;
+    world.GetRandom().Seed(options.seed);  // as the executable seeds it: the replay's own run
     bladeline::RunContext context;
     world.Scenes().SetContentRoot(options.contentDir);
     RunFigures figures;
     if (!world.Scenes().LoadBuildIndex()) return figures;
     bladeline::InstallEngineSystems(world, options, context);
+    bladeline::WindowPlatform platform;  // headless: replayed input only, nothing drawn
+    if (std::string error; !platform.Start(world, options, false, context, error)) return figures;
     GameC::SetFirstLevel(kLevel);
     if (!world.Scenes().LoadNow(world.Scenes().PathForBuildIndex(0), 0)) return figures;
     engine::ReplayFile replay;
