@@ -1,6 +1,7 @@
 // Where a level's load goes: the level scene loaded on its own into a world with physics (files
 // read, objects made and woken), against the same with navigation, which also builds the level's
-// nav mesh from its static colliders. The difference is the nav mesh build. Worlds are made and
+// nav mesh from its static colliders, or reads it when it is baked into the content (see
+// NavBakeStore.h). The difference is the nav mesh's share of the load. Worlds are made and
 // destroyed outside the timing; model files read by an earlier iteration stay cached, as they do
 // in a run.
 #include <memory>

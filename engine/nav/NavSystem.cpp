@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavBakeStore.h"
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/nav/detail/NavMeshData.h"
 #include "engine/physics/CharacterMover.h"
@@ -102,7 +103,8 @@ std::vector<glm::vec3> NavSystem::CollectGeometry(const NavMeshSettings& setting
         if (scene == leaving || !SettingsOf(*scene)) continue;
         for (SceneObject* root : scene->RootObjects())
             for (Collider* c : root->GetComponentsInChildren<Collider>()) {
-                if (!c->IsActiveAndEnabled() || c->IsTrigger() || c->Shape() == ColliderShape::Mover)
+                if (!c->IsActiveAndEnabled() || c->IsTrigger() ||
+                    c->Shape() == ColliderShape::Mover)
                     continue;
                 if (c->AttachedRigidBody() ||
                     !settings.walkableLayers.Includes(c->GetObject().Layer()))
@@ -126,13 +128,26 @@ void NavSystem::Rebuild(const Scene* leaving) {
         key = Fnv(key, &build, sizeof(build));
         const Time& time = _world.GetTime();
         auto cached = _cache.find(key);
+        bool baked = false;
+        if (cached == _cache.end()) {
+            // A mesh baked into the content for exactly this input reads faster than a build.
+            if (auto data = NavBakeStore::Read(
+                    NavBakeStore::FolderIn(_world.Scenes().ContentRoot()), key)) {
+                if ((_mesh = NavMesh::FromData(*data, build))) {
+                    _cache[key] = std::move(*data);
+                    baked = true;
+                }
+            }
+        }
         if (cached != _cache.end()) {
             _mesh = NavMesh::FromData(cached->second, build);
-        } else {
+        } else if (!baked) {
             std::string error;
             _mesh = NavMesh::Build(triangles, build, error);
             if (_mesh) {
                 _cache[key] = _mesh->Data();
+                if (!_bakeFolder.empty() && !NavBakeStore::Write(_bakeFolder, key, _mesh->Data()))
+                    Log::Warning("cannot write the baked navigation mesh into " + _bakeFolder);
             } else {
                 Log::Warning("navigation mesh not built: " + error);
                 _world.GetTrace().Emit(time.FrameCount(), time.ScaledTime(), "navmesh_failed",
@@ -144,7 +159,8 @@ void NavSystem::Rebuild(const Scene* leaving) {
                 time.FrameCount(), time.ScaledTime(), "navmesh_built",
                 Value::MakeObject({{"triangles", static_cast<int64_t>(triangles.size() / 3)},
                                    {"polygons", _mesh->PolygonCount()},
-                                   {"cached", cached != _cache.end()}}));
+                                   {"cached", cached != _cache.end()},
+                                   {"baked", baked}}));
     }
     ResetCrowd();
 }

@@ -4,15 +4,18 @@
 // When a scene that holds NavMeshSettings loads (or unloads), the mesh is built again from
 // the static colliders of every loaded scene that holds settings (see NavMeshSettings.h),
 // with the settings of the first of them. Builds are cached by a hash of their input, so
-// loading a level again reuses its mesh. Agents (NavAgent) move after each frame's Update.
+// loading a level again reuses its mesh; a mesh baked into the content for the same input
+// (content/navmesh/, see NavBakeStore.h) is read instead of built. Agents (NavAgent) move after
+// each frame's Update.
 //
-// Trace events: `navmesh_built` {triangles, polygons, cached} after each build,
+// Trace events: `navmesh_built` {triangles, polygons, cached, baked} after each build,
 // `navmesh_failed` {reason} when nothing walkable came out, `nav_arrived` {object} when an
 // agent reaches its destination.
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -48,6 +51,8 @@ public:
                                            const Scene* leaving) const;
     const NavMesh* Mesh() const { return _mesh.get(); }
     size_t CachedBuildCount() const { return _cache.size(); }
+    // Every mesh built from now on is also baked into this folder (the bake tool); "" stops.
+    void SetBakeFolder(std::string folder) { _bakeFolder = std::move(folder); }
 
     // Agents (NavAgent calls these).
     void AddAgent(NavAgent& agent);
@@ -70,6 +75,7 @@ private:
     std::unique_ptr<nav_detail::CrowdState> _crowd;
     std::vector<Ref<NavAgent>> _agents;
     std::map<uint64_t, std::vector<uint8_t>> _cache;
+    std::string _bakeFolder;
 };
 
 }  // namespace engine

@@ -36,8 +36,9 @@ def replay_path(level):
 
 
 def run(exe, level, workdir, extra):
-    cmd = [exe, "--headless", "--ads", "off", "--level", str(level),
-           "--data-dir", os.path.join(workdir, "data-%d" % level)] + extra
+    """One headless run of the level from a fresh data folder (no coins or level carried over)."""
+    data = tempfile.mkdtemp(prefix="data-%d-" % level, dir=workdir)
+    cmd = [exe, "--headless", "--ads", "off", "--level", str(level), "--data-dir", data] + extra
     subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
