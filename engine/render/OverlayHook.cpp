@@ -36,14 +36,20 @@ void OverlayHook::Remove(int id) {
 }
 
 void OverlayHook::RunAll(const OverlayFrame& frame) {
-    // A pass may add or remove passes; run over a copy of the ids present at the start.
-    std::vector<int> ids;
-    for (const Entry& e : Entries()) ids.push_back(e.id);
-    for (int id : ids) {
+    // A pass may add or remove passes. Each step runs the first pass placed after the one run
+    // last, so a pass added during the run still runs in it when its place is ahead (a pass that
+    // creates a shared frame's closing pass), and a removed one does not run.
+    bool any = false;
+    int lastOrder = 0, lastId = 0;
+    for (;;) {
         auto& entries = Entries();
-        auto it = std::find_if(entries.begin(), entries.end(),
-                               [id](const Entry& e) { return e.id == id; });
-        if (it == entries.end()) continue;
+        auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) {
+            return !any || e.order > lastOrder || (e.order == lastOrder && e.id > lastId);
+        });
+        if (it == entries.end()) return;
+        any = true;
+        lastOrder = it->order;
+        lastId = it->id;
         OverlayPass pass = it->pass;  // the pass may remove itself while it runs
         pass(frame);
     }

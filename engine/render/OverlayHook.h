@@ -22,7 +22,8 @@ public:
     // Returns an id for Remove.
     static int Add(OverlayPass pass, int order = 0);
     static void Remove(int id);
-    // Called by the renderer.
+    // Called by the renderer. A pass added during the run runs in it when its place (order,
+    // then adding) comes after the running pass's; a pass removed before its turn does not run.
     static void RunAll(const OverlayFrame& frame);
 };
 

@@ -3,10 +3,11 @@
 // the test banner at the bottom, and the full-screen test interstitial card with its countdown
 // and close button.
 //
-// It draws with a Dear ImGui context of its own (so it needs nothing of the interface module's
-// frame) through ImGui's OpenGL 3 backend, on a desktop GL context only (on GLES it logs once and
-// draws nothing). Without GL (hasGl false) it only passes the drawable's size on to the card's
-// layout, so hit testing matches what would be drawn. Main thread only.
+// It draws on the foreground draw list of the engine's Dear ImGui frame (ImGuiHost), so it covers
+// the interface's windows; it begins that frame itself in a world without an interface. Desktop GL
+// only (on GLES it logs once and draws nothing). Without GL (hasGl false) it only passes the
+// drawable's size on to the card's layout, so hit testing matches what would be drawn. Main thread
+// only.
 
 namespace engine {
 
@@ -19,7 +20,7 @@ public:
     static constexpr int kOrder = 1000;
 
     static void Draw(TestAdNetwork& network, const OverlayFrame& frame);
-    // Releases the ImGui context (and its GL objects while their GL context is still current).
+    // Lets go of the engine's ImGui context (the last user's release frees it).
     static void Shutdown();
 };
 

@@ -294,7 +294,7 @@ void UiSystem::DrawOverlay(const OverlayFrame& frame) {
     const std::vector<DrawerEntry> drawers = _drawers;
     for (const DrawerEntry& d : drawers) d.drawer();
     _drawingOverlay = false;
-    _imgui->EndFrame(frame.hasGl);
+    _imgui->EndFrame();
 }
 
 }  // namespace engine::ui

@@ -6,10 +6,11 @@
 //    (Services::InputTakenByAds) it routes nothing: a press in progress is cancelled and the
 //    joysticks are reset;
 //  - toggles the log window with its log key;
-//  - draws every canvas, then the log window and the debug overlay, with Dear ImGui in an
-//    overlay pass after the 3D scene. Without GL (headless, no screenshot) nothing is laid out
-//    or painted; the pass only runs the debug drawers and the log window (drawing nothing), so
-//    that their buttons work as in a window, and nothing at all when there are none.
+//  - draws every canvas, then the log window and the debug overlay, into the engine's one Dear
+//    ImGui frame (ImGuiHost) in an overlay pass after the 3D scene. Without GL (headless, no
+//    screenshot) nothing is laid out or painted; the pass only runs the debug drawers and the
+//    log window (drawing nothing), so that their buttons work as in a window, and nothing at
+//    all when there are none.
 // Add one per world (app/EngineSetup.cpp does; tests add their own) before scenes load:
 // canvases and joysticks announce themselves to it when they are enabled.
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -11,6 +13,7 @@
 #include "engine/render/DebugLines.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Light.h"
+#include "engine/render/OverlayHook.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TrailRenderer.h"
@@ -211,3 +214,27 @@ TEST(ImageTest, APngWrittenReadsBackTheSamePixels) {
 }
 
 }  // namespace
+
+// A pass that adds a later pass while it runs (a shared frame's closing pass, created by its
+// first user) sees it run in the same run; a pass removed before its turn does not run.
+TEST(OverlayHookTest, PassesAddedAheadRunInTheSameRunAndRemovedOnesDoNot) {
+    std::vector<std::string> ran;
+    int closing = 0, doomed = 0;
+    const int opening = engine::OverlayHook::Add(
+        [&](const engine::OverlayFrame&) {
+            ran.push_back("open");
+            if (!closing)
+                closing = engine::OverlayHook::Add(
+                    [&](const engine::OverlayFrame&) { ran.push_back("close"); }, 50);
+            engine::OverlayHook::Remove(doomed);
+        },
+        10);
+    const int early =
+        engine::OverlayHook::Add([&](const engine::OverlayFrame&) { ran.push_back("early"); }, 5);
+    doomed =
+        engine::OverlayHook::Add([&](const engine::OverlayFrame&) { ran.push_back("doomed"); }, 20);
+    engine::OverlayHook::RunAll(engine::OverlayFrame{});
+    engine::OverlayHook::RunAll(engine::OverlayFrame{});
+    for (int id : {opening, early, closing}) engine::OverlayHook::Remove(id);
+    EXPECT_EQ(ran, (std::vector<std::string>{"early", "open", "close", "early", "open", "close"}));
+}

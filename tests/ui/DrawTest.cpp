@@ -5,10 +5,14 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
+#include "engine/imgui/ImGuiHost.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
+#include "engine/services/ServicesSystem.h"
+#include "engine/services/TestAdNetwork.h"
 #include "tests/ui/UiWorld.h"
 
 using ui_tests::UiWorld;
@@ -85,6 +89,34 @@ TEST_F(DrawTest, ImagesFillsSpritesAndTextReachTheFrame) {
         for (int y = 250; y < 330; y += 2)
             if (glm::ivec3 p = Pixel(x, y); p.r > 200 && p.g > 200 && p.b < 80) ++yellow;
     EXPECT_GT(yellow, 50);
+}
+
+// The interface and the test ads draw into the one frame of the engine's one Dear ImGui context:
+// the interstitial card, on the foreground, covers the log window; the context goes with the
+// world that was its last user.
+TEST_F(DrawTest, TestAdCardCoversTheLogWindowInTheSharedFrame) {
+    engine::ServiceBackends backends;
+    backends.ads = std::make_unique<engine::TestAdNetwork>();
+    auto* network = static_cast<engine::TestAdNetwork*>(backends.ads.get());
+    world->World().AddSystem<engine::ServicesSystem>(world->World(), std::move(backends));
+    world->Ui().GetLogWindow().Toggle();
+    render->CaptureEveryFrame(true);
+    network->Init("key");
+    network->LoadInterstitial();
+    for (int i = 0; i < 120 && !network->IsInterstitialReady(); ++i) world->Step(1);
+    ASSERT_TRUE(network->IsInterstitialReady());
+    const glm::ivec3 cardBackground(24, 28, 40);
+    const glm::ivec3 underLog = Pixel(270, 300);
+    EXPECT_NE(underLog, cardBackground);
+    EXPECT_NE(underLog, Pixel(270, 700));  // the log window shades this pixel, not that one
+    network->ShowInterstitial();
+    world->Step(2);
+    ASSERT_TRUE(network->Card().IsUp());
+    EXPECT_EQ(Pixel(270, 300), cardBackground);
+    EXPECT_EQ(Pixel(270, 700), cardBackground);
+    EXPECT_EQ(ImGui::GetCurrentContext(), engine::ImGuiHost::Acquire()->Context());
+    world.reset();
+    EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #pragma once
-// Internal: the world's Dear ImGui context, its fonts and its GL backend. Only the interface's
-// .cpp files include this (it brings in imgui.h).
+// Internal: the interface's use of the engine's Dear ImGui context (ImGuiHost): its style, its
+// fonts, its part of each overlay frame and the windows it drew. Only the interface's .cpp files
+// include this (it brings in imgui.h).
 
 #include <imgui.h>
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <vector>
 
+#include "engine/imgui/ImGuiHost.h"
 #include "engine/ui/Text.h"
 
 namespace engine::ui::detail {
@@ -14,11 +17,10 @@ namespace engine::ui::detail {
 class ImGuiLayer {
 public:
     // Pixel size the canvas fonts are baked at; labels of other sizes scale from it.
-    static constexpr float kCanvasFontPixels = 64;
-    static constexpr float kWindowFontPixels = 26;
+    static constexpr float kCanvasFontPixels = ImGuiHost::kCanvasFontPixels;
+    static constexpr float kWindowFontPixels = ImGuiHost::kWindowFontPixels;
 
     ImGuiLayer();
-    ~ImGuiLayer();
     ImGuiLayer(const ImGuiLayer&) = delete;
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
 
@@ -30,29 +32,23 @@ public:
         bool mouseDown = false;
         bool pressedAndReleased = false;  // down and up within this one frame
     };
+    // Begins the overlay frame (the interface is its first user) or joins it.
     void BeginFrame(const FrameInput& input, bool hasGl);
-    void EndFrame(bool hasGl);
+    // Ends the interface's part of the frame; the host renders it after every overlay pass.
+    void EndFrame();
 
-    ImFont* Font(FontStyle style) const { return style == FontStyle::Bold ? _bold : _regular; }
-    ImFont* WindowFont() const { return _window; }
+    ImFont* Font(FontStyle style) const;
+    ImFont* WindowFont() const { return _host->GetFont(ImGuiHost::Font::Window); }
     // Whether a window pixel lies on one of the Dear ImGui windows drawn in the last frame (the
     // canvases then leave the press to it).
     bool WantsPointer(const glm::vec2& windowPixel) const;
     // Called right after each Begin of a window that takes the pointer.
     void NoteCurrentWindow();
     // Whether the fonts came from the font package (else Dear ImGui's own font stands in).
-    bool HasPackageFonts() const { return _packageFonts; }
-    // Releases GL objects (while the context is current) before the window closes.
-    void ShutdownBackend();
+    bool HasPackageFonts() const { return _host->HasPackageFonts(); }
 
 private:
-    void MakeCurrent() const;
-    ImGuiContext* _context = nullptr;
-    ImFont* _regular = nullptr;
-    ImFont* _bold = nullptr;
-    ImFont* _window = nullptr;
-    bool _packageFonts = false;
-    bool _backend = false;
+    std::shared_ptr<ImGuiHost> _host;
     bool _wantsPointer = false;
     std::vector<glm::vec4> _windows, _lastWindows;  // x, y, width, height
 };
