@@ -101,7 +101,8 @@ def main():
                 first_input = close + 2 - start
             print("level %d won at frame %d; level %d starts at frame %d%s" % (
                 level, end_frame, level + 1, start, " under an interstitial" if ads else ""))
-        events.append({"frame": start + 120, "key": "w", "state": "up"})  # the run goes on a while
+        # The run goes on a while on level 20.
+        events.append({"frame": events[-1]["frame"] + 120, "key": "w", "state": "up"})
     out = os.path.join(ROOT, "content", "replays", "run_to_level20.jsonl")
     write_replay(out, events)
     print("wrote", os.path.relpath(out, ROOT))
