@@ -406,45 +406,117 @@ def export(filename, animations=True):
 
 
 def canonical_triangle_order(path):
-    """The exporter's vertex and triangle order can vary from run to run (the same
-    geometry, shuffled); sort each primitive's vertices and triangles so a script
-    always writes the same bytes."""
+    """The exporter's vertex, triangle, channel and buffer order can vary from run to run
+    (the same geometry, shuffled); put everything in a fixed order, merging vertices that
+    are exact duplicates, so a script always writes the same bytes."""
     import json
     import struct
     import numpy as np
-    data = bytearray(open(path, "rb").read())
+    data = open(path, "rb").read()
     jlen = struct.unpack_from("<I", data, 12)[0]
-    doc = json.loads(bytes(data[20:20 + jlen]))
-    bin_start = 20 + jlen + 8
+    doc = json.loads(data[20:20 + jlen])
+    binary = data[20 + jlen + 8:]
     types = {5126: np.float32, 5125: np.uint32, 5123: np.uint16, 5121: np.uint8}
     widths = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}
+    arrays = {}
 
-    def view(i):
+    def read(i):
         a = doc["accessors"][i]
         bv = doc["bufferViews"][a["bufferView"]]
         dt = types[a["componentType"]]
-        w = widths[a["type"]]
-        off = bin_start + bv.get("byteOffset", 0) + a.get("byteOffset", 0)
-        n = a["count"] * w
-        arr = np.frombuffer(bytes(data[off:off + n * np.dtype(dt).itemsize]), dtype=dt).reshape(a["count"], w)
-        return arr, off
+        off = bv.get("byteOffset", 0) + a.get("byteOffset", 0)
+        return np.frombuffer(binary, dtype=dt, count=a["count"] * widths[a["type"]], offset=off).reshape(a["count"], -1)
 
     for mesh in doc.get("meshes", []):
         for prim in mesh["primitives"]:
-            attrs = [view(i) for _, i in sorted(prim["attributes"].items())]
-            cols = np.concatenate([a.astype(np.float64) for a, _ in attrs], axis=1)
-            order = np.lexsort(cols.T[::-1])
-            new_index = np.empty_like(order)
-            new_index[order] = np.arange(len(order))
-            for arr, off in attrs:
-                out = arr[order]
-                data[off:off + out.nbytes] = out.tobytes()
-            idx, off = view(prim["indices"])
-            dt = idx.dtype
-            t = new_index[idx.reshape(-1).astype(np.int64)].reshape(-1, 3)
+            keys = sorted(prim["attributes"])
+            attrs = [read(prim["attributes"][k]) for k in keys]
+            cols = np.concatenate([x.astype(np.float64) for x in attrs], axis=1)
+            uniq, inverse = np.unique(cols, axis=0, return_inverse=True)
+            first = np.zeros(len(uniq), dtype=np.int64)
+            first[inverse[::-1]] = np.arange(len(cols))[::-1]
+            # The exporter shares equal accessors between primitives; give each its own.
+            def own(i, arr):
+                doc["accessors"].append(dict(doc["accessors"][i]))
+                arrays[len(doc["accessors"]) - 1] = arr
+                return len(doc["accessors"]) - 1
+            idx = read(prim["indices"])
+            for k, x in zip(keys, attrs):
+                prim["attributes"][k] = own(prim["attributes"][k], x[first])
+            t = inverse.reshape(-1)[idx.reshape(-1).astype(np.int64)].reshape(-1, 3)
             shift = np.argmin(t, axis=1)
             rows = np.arange(len(t))[:, None]
             t = t[rows, (shift[:, None] + np.arange(3)) % 3]   # smallest index first, winding kept
             t = t[np.lexsort((t[:, 2], t[:, 1], t[:, 0]))]
-            data[off:off + t.size * dt.itemsize] = t.astype(dt).tobytes()
-    open(path, "wb").write(bytes(data))
+            prim["indices"] = own(prim["indices"], t.reshape(-1, 1).astype(idx.dtype))
+    names = [n.get("name", "") for n in doc.get("nodes", [])]
+    doc.get("animations", []).sort(key=lambda a: a["name"])
+    for anim in doc.get("animations", []):
+        chans = sorted(anim["channels"], key=lambda c: (names[c["target"]["node"]], c["target"]["path"]))
+        anim["samplers"] = [anim["samplers"][c["sampler"]] for c in chans]
+        for k, c in enumerate(chans):
+            c["sampler"] = k
+        anim["channels"] = chans
+        for smp in anim["samplers"]:
+            for i in (smp["input"], smp["output"]):
+                arrays.setdefault(i, read(i))
+    _repack(path, doc, arrays)
+
+
+def _repack(path, doc, arrays):
+    """Writes the file with one buffer view per accessor, laid out in a fixed order
+    (meshes, then animations)."""
+    import json
+    import struct
+    order = []
+
+    def use(i):
+        if i not in order:
+            order.append(i)
+    for mesh in doc.get("meshes", []):
+        for prim in mesh["primitives"]:
+            for _, i in sorted(prim["attributes"].items()):
+                use(i)
+            use(prim["indices"])
+    for anim in doc.get("animations", []):
+        for smp in anim["samplers"]:
+            use(smp["input"])
+            use(smp["output"])
+    remap = {old: new for new, old in enumerate(order)}
+    out, views, accessors = bytearray(), [], []
+    for old in order:
+        a = dict(doc["accessors"][old])
+        bv = doc["bufferViews"][a["bufferView"]]
+        a.pop("byteOffset", None)
+        arr = arrays[old]
+        a["count"] = len(arr)
+        if a["type"] != "SCALAR" and "min" in a:
+            a["min"] = [float(v) for v in arr.min(axis=0)]
+            a["max"] = [float(v) for v in arr.max(axis=0)]
+        while len(out) % 4:
+            out.append(0)
+        view = {"buffer": 0, "byteLength": arr.nbytes, "byteOffset": len(out)}
+        if "target" in bv:
+            view["target"] = bv["target"]
+        out += arr.tobytes()
+        a["bufferView"] = len(views)
+        views.append(view)
+        accessors.append(a)
+    while len(out) % 4:
+        out.append(0)
+    doc["accessors"], doc["bufferViews"] = accessors, views
+    doc["buffers"] = [{"byteLength": len(out)}]
+    for mesh in doc.get("meshes", []):
+        for prim in mesh["primitives"]:
+            prim["attributes"] = {k: remap[i] for k, i in prim["attributes"].items()}
+            prim["indices"] = remap[prim["indices"]]
+    for anim in doc.get("animations", []):
+        for smp in anim["samplers"]:
+            smp["input"], smp["output"] = remap[smp["input"]], remap[smp["output"]]
+    js = json.dumps(doc, separators=(",", ":")).encode()
+    js += b" " * (-len(js) % 4)
+    total = 12 + 8 + len(js) + 8 + len(out)
+    with open(path, "wb") as f:
+        f.write(struct.pack("<III", 0x46546C67, 2, total))
+        f.write(struct.pack("<II", len(js), 0x4E4F534A) + js)
+        f.write(struct.pack("<II", len(out), 0x004E4942) + bytes(out))
