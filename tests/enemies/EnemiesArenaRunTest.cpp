@@ -17,17 +17,13 @@
 #include <vector>
 
 #include "engine/core/Value.h"
+#include "tests/support/TraceText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::ReadTextFile;
 
 // Runs the sample with its replay for 780 frames; the trace's text.
 std::string RunArena(const fs::path& dir, const std::string& name) {
@@ -38,25 +34,15 @@ std::string RunArena(const fs::path& dir, const std::string& name) {
                                 "enemies_arena.replay.jsonl --data-dir " + (dir / "data").string() +
                                 " --trace " + trace.string() + " > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return ReadFile(trace);
-}
-
-std::vector<engine::Value> Events(const std::string& trace) {
-    std::vector<engine::Value> out;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-        engine::Value v;
-        std::string error;
-        if (engine::Value::FromJson(line, v, error)) out.push_back(v);
-    }
-    return out;
+    return ReadTextFile(trace);
 }
 
 }  // namespace
 
 TEST(EnemiesArenaRun, EachKindAttacksThenDiesByPlayTheThirdDeathWinsAndThePiecesAreRemoved) {
     const std::string samples = BLADELINE_CONTENT_DIR "/samples/";
-    ASSERT_EQ(ReadFile(samples + "enemies_arena.replay.jsonl").find("invoke"), std::string::npos)
+    ASSERT_EQ(ReadTextFile(samples + "enemies_arena.replay.jsonl").find("invoke"),
+              std::string::npos)
         << "the replay holds input only";
     const fs::path dir =
         fs::temp_directory_path() / ("bladeline-arena-" + std::to_string(::getpid()));
@@ -70,7 +56,7 @@ TEST(EnemiesArenaRun, EachKindAttacksThenDiesByPlayTheThirdDeathWinsAndThePieces
     std::vector<bool> ends;
     int64_t strikeFrame = -1;
     int windowsOpened = 0, restingBodies = -1, playerDeaths = 0;
-    for (const engine::Value& e : Events(trace)) {
+    for (const engine::Value& e : test_support::TraceEvents(trace)) {
         const std::string name = e.Find("event")->AsString();
         const int64_t frame = e.Find("frame")->AsInt();
         if (name == "enemy_attack") firstAttack.emplace(e.Find("object")->AsString(), frame);

@@ -18,17 +18,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Value.h"
+#include "tests/support/TraceText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::ReadTextFile;
 
 // Runs the sandbox and returns its trace text.
 std::string RunSandbox(const fs::path& dir) {
@@ -40,19 +36,8 @@ std::string RunSandbox(const fs::path& dir) {
                             "/samples/player_sandbox.replay.jsonl\" >/dev/null 2>\"" +
                             (dir / "err.txt").string() + "\"";
     const int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "err.txt");
-    return ReadFile(dir / "trace.jsonl");
-}
-
-std::vector<engine::Value> Parse(const std::string& trace) {
-    std::vector<engine::Value> events;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-        engine::Value v;
-        std::string error;
-        if (engine::Value::FromJson(line, v, error)) events.push_back(v);
-    }
-    return events;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadTextFile(dir / "err.txt");
+    return ReadTextFile(dir / "trace.jsonl");
 }
 
 }  // namespace
@@ -68,7 +53,7 @@ TEST(PlayerSandboxRunTest, TheReplayRunsTheLoopTakesBothPickupsAndDiesInThePit) 
 
     std::vector<std::string> moments;
     std::vector<glm::vec3> path;
-    for (const engine::Value& e : Parse(first)) {
+    for (const engine::Value& e : test_support::TraceEvents(first)) {
         const std::string& name = e.Find("event")->AsString();
         if (name == "player_state") {
             const auto& p = e.Find("position")->AsArray();

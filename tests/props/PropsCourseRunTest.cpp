@@ -14,17 +14,13 @@
 #include <vector>
 
 #include "engine/core/Value.h"
+#include "tests/support/TraceText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::ReadTextFile;
 
 std::string RunCourse(const fs::path& dir, const std::string& name) {
     const fs::path trace = dir / (name + ".jsonl");
@@ -34,20 +30,7 @@ std::string RunCourse(const fs::path& dir, const std::string& name) {
                                 "props_course.replay.jsonl --data-dir " + (dir / "data").string() +
                                 " --trace " + trace.string() + " > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return ReadFile(trace);
-}
-
-// The events of the trace with that name, parsed.
-std::vector<engine::Value> Events(const std::string& trace, const std::string& name) {
-    std::vector<engine::Value> out;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-        engine::Value v;
-        std::string error;
-        if (engine::Value::FromJson(line, v, error) && v.Find("event")->AsString() == name)
-            out.push_back(v);
-    }
-    return out;
+    return ReadTextFile(trace);
 }
 
 std::string Field(const engine::Value& event, const char* field) {
@@ -68,34 +51,35 @@ TEST(PropsCourseRun, CutsBladeKillPlatformDropBarrelBlastAndTheGate) {
     fs::create_directories(dir / "data");
     const std::string trace = RunCourse(dir, "first");
 
-    const auto cuts = Events(trace, "cut");
+    const auto cuts = test_support::TraceEvents(trace, "cut");
     ASSERT_EQ(cuts.size(), 1u);
     EXPECT_EQ(Field(cuts[0], "object"), "Crate");
     EXPECT_EQ(Field(cuts[0], "async"), "true");
-    ASSERT_EQ(Events(trace, "slice").size(), 1u);
-    EXPECT_GT(FrameOf(Events(trace, "slice")[0]), FrameOf(cuts[0]));
+    ASSERT_EQ(test_support::TraceEvents(trace, "slice").size(), 1u);
+    EXPECT_GT(FrameOf(test_support::TraceEvents(trace, "slice")[0]), FrameOf(cuts[0]));
 
-    const auto blade = Events(trace, "death_box");
+    const auto blade = test_support::TraceEvents(trace, "death_box");
     ASSERT_EQ(blade.size(), 1u);
     EXPECT_EQ(Field(blade[0], "object"), "Blade");
     EXPECT_EQ(Field(blade[0], "victim"), "ChaserD");
 
-    const auto drops = Events(trace, "gravity_switch");
+    const auto drops = test_support::TraceEvents(trace, "gravity_switch");
     ASSERT_FALSE(drops.empty());
     EXPECT_EQ(Field(drops[0], "object"), "PlatformFall");
 
-    const auto blasts = Events(trace, "explosion");
+    const auto blasts = test_support::TraceEvents(trace, "explosion");
     ASSERT_EQ(blasts.size(), 1u);
     EXPECT_GT(FrameOf(blasts[0]), FrameOf(drops[0]));
     std::vector<std::string> killed;
-    for (const auto& death : Events(trace, "enemy_death"))
+    for (const auto& death : test_support::TraceEvents(trace, "enemy_death"))
         if (FrameOf(death) == FrameOf(blasts[0])) killed.push_back(Field(death, "object"));
     EXPECT_EQ(killed, (std::vector<std::string>{"ChaserA", "ChaserB", "ChaserC"}));
     int heavy = 0;
-    for (const auto& pulse : Events(trace, "haptic")) heavy += Field(pulse, "pattern") == "heavy";
+    for (const auto& pulse : test_support::TraceEvents(trace, "haptic"))
+        heavy += Field(pulse, "pattern") == "heavy";
     EXPECT_EQ(heavy, 1);
 
-    const auto ends = Events(trace, "level_end");
+    const auto ends = test_support::TraceEvents(trace, "level_end");
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(Field(ends[0], "win"), "true");
     EXPECT_GT(FrameOf(ends[0]), FrameOf(blasts[0]));
