@@ -10,20 +10,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/app_e2e/ReplayRun.h"
+
 namespace fs = std::filesystem;
+using app_e2e::ReadFile;
 
 namespace {
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Level ends and level changes at frames 30/40, 260/270 and 490/500; Escape 200 frames after
 // each change, when the card's countdown is over.

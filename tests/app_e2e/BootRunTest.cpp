@@ -14,23 +14,14 @@
 #include <vector>
 
 #include "engine/core/Value.h"
+#include "tests/app_e2e/ReplayRun.h"
+#include "tests/save/FreshDocument.h"
 
 namespace fs = std::filesystem;
+using app_e2e::ReadFile;
 using engine::Value;
 
 namespace {
-
-const char* kFreshDocument =
-    R"({"Game":{"Level":{"Value":1},"Coins":{"Value":0},"TutorialShown":{"Value":false}},)"
-    R"("Settings":{"SoundEnabled":{"Value":true},"VibrationEnabled":{"Value":true}},)"
-    R"("TutorialData":{"Passed":{"Value":[]}}})";
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 Value ParseJson(const std::string& text) {
     Value v;

@@ -12,13 +12,13 @@
 #include "tests/app_e2e/ReplayRun.h"
 
 namespace fs = std::filesystem;
+using app_e2e::kFramesAfterReplay;
 using app_e2e::ReplayRun;
 using engine::Value;
 
 namespace {
 
 const fs::path kReplays = fs::path(BLADELINE_CONTENT_DIR) / "replays";
-constexpr long kFramesAfterReplay = 60;  // the run goes on a second after the last input
 
 std::string WinningReplayName(int level) {
     char name[32];

@@ -18,6 +18,7 @@
 #include "tests/app_e2e/ReplayRun.h"
 
 namespace fs = std::filesystem;
+using app_e2e::kFramesAfterReplay;
 using app_e2e::ReplayRun;
 using engine::Value;
 
@@ -26,7 +27,6 @@ namespace {
 const fs::path kContent = BLADELINE_CONTENT_DIR;
 constexpr double kScreenWidth = 540, kScreenHeight = 960;
 constexpr int kLastLevel = 20;
-constexpr long kFramesAfterReplay = 60;
 
 std::string MissingReplays() {
     std::string missing;

@@ -6,16 +6,12 @@
 #include "engine/core/Time.h"
 #include "save/SLS.h"
 #include "save/SaveLoadSystem.h"
+#include "tests/save/FreshDocument.h"
 #include "tests/support/TestWorld.h"
 
 using testing_support::TestWorld;
 
 namespace {
-
-constexpr const char* kFreshDocument =
-    R"({"Game":{"Level":{"Value":1},"Coins":{"Value":0},"TutorialShown":{"Value":false}},)"
-    R"("Settings":{"SoundEnabled":{"Value":true},"VibrationEnabled":{"Value":true}},)"
-    R"("TutorialData":{"Passed":{"Value":[]}}})";
 
 // A test world with a save system, whose writes of "Data" are read back from the trace.
 struct SaveWorld {

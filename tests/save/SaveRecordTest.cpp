@@ -5,13 +5,9 @@
 
 #include "save/SaveLoadData.h"
 #include "save/SaveLoadSystem.h"
+#include "tests/save/FreshDocument.h"
 
 namespace {
-
-constexpr const char* kFreshDocument =
-    R"({"Game":{"Level":{"Value":1},"Coins":{"Value":0},"TutorialShown":{"Value":false}},)"
-    R"("Settings":{"SoundEnabled":{"Value":true},"VibrationEnabled":{"Value":true}},)"
-    R"("TutorialData":{"Passed":{"Value":[]}}})";
 
 TEST(SaveRecordTest, FreshRecordIsWrittenAsTheExactDocument) {
     SaveLoadData data;
