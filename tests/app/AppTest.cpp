@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/TraceText.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -17,13 +19,6 @@ struct RunResult {
     int exitCode = -1;
     std::string err;
 };
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class AppTest : public ::testing::Test {
 protected:
@@ -44,7 +39,7 @@ protected:
         const int status = std::system(cmd.c_str());
         RunResult run;
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.err = ReadFile(errFile);
+        run.err = test_support::ReadTextFile(errFile);
         return run;
     }
     std::string Headless(const std::string& extra = "") {
@@ -57,9 +52,9 @@ TEST_F(AppTest, AHeadlessRunLoadsTheBootSceneAndTracesIdenticallyTwice) {
     const fs::path t1 = dir / "t1.jsonl", t2 = dir / "t2.jsonl";
     ASSERT_EQ(Start(Headless("--frames 120 --trace " + t1.string())).exitCode, 0);
     ASSERT_EQ(Start(Headless("--frames 120 --trace " + t2.string())).exitCode, 0);
-    const std::string trace = ReadFile(t1);
+    const std::string trace = test_support::ReadTextFile(t1);
     EXPECT_NE(trace.find(R"("event":"scene_loaded","index":0)"), std::string::npos) << trace;
-    EXPECT_EQ(trace, ReadFile(t2));
+    EXPECT_EQ(trace, test_support::ReadTextFile(t2));
 }
 
 TEST_F(AppTest, WrongFlagsAreNamedOnOneLineWithUsageAndExitCode2) {
@@ -162,14 +157,14 @@ TEST_F(AppTest, WithoutADisplayItRunsAShortDemoAndEnds) {
 TEST_F(AppTest, AHeadlessRunWithoutLimitsStopsAfterSixtySecondsOrAtTheReplaysEnd) {
     const fs::path trace = dir / "t.jsonl";
     ASSERT_EQ(Start(Headless("--verbose --trace " + trace.string())).exitCode, 0);
-    EXPECT_NE(ReadFile(trace).find(R"("frame":3600,)"), std::string::npos);
+    EXPECT_NE(test_support::ReadTextFile(trace).find(R"("frame":3600,)"), std::string::npos);
 
     const fs::path replay = dir / "r.jsonl";
     std::ofstream(replay) << R"({"frame":5,"invoke":{"component":"Nothing","operation":"Go"}})"
                              "\n";
     ASSERT_EQ(
         Start(Headless("--replay " + replay.string() + " --trace " + trace.string())).exitCode, 0);
-    const std::string t = ReadFile(trace);
+    const std::string t = test_support::ReadTextFile(trace);
     const size_t failed = t.find(R"("event":"invoke_failed")");
     ASSERT_NE(failed, std::string::npos) << t;
     EXPECT_EQ(t.rfind(R"({"frame":5,)", failed), t.rfind('{', failed))
@@ -240,7 +235,9 @@ TEST_F(AppTest, HostileInputIsAClearErrorAndChangesNoFile) {
             Start(Headless("--frames 5 " + args + " --trace " + (dir / "t.jsonl").string()));
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
-        if (!prefs) EXPECT_EQ(ReadFile(file), c.text) << "the file read is left as it was";
+        if (!prefs)
+            EXPECT_EQ(test_support::ReadTextFile(file), c.text)
+                << "the file read is left as it was";
     }
 }
 
@@ -250,7 +247,7 @@ TEST_F(AppTest, AnUnreadableSavedGameIsKeptAndTheRunStartsFresh) {
     std::ofstream(dir / "data" / "prefs.json")
         << R"({"Data":"{\"Game\":{\"Level\":{\"Value\":1e400}}}"})";
     ASSERT_EQ(Start(Headless("--frames 5")).exitCode, 0);
-    const std::string prefs = ReadFile(dir / "data" / "prefs.json");
+    const std::string prefs = test_support::ReadTextFile(dir / "data" / "prefs.json");
     EXPECT_NE(prefs.find(R"("Data.unreadable":"{\"Game\":{\"Level\":{\"Value\":1e400}}}")"),
               std::string::npos)
         << prefs;
@@ -263,15 +260,17 @@ TEST_F(AppTest, BytesThatAreNotUtf8AreTracedReplaced) {
     RunResult run =
         Start(Headless("--frames 3 --scene \"" + scene.string() + "\" --trace " + trace.string()));
     EXPECT_EQ(run.exitCode, 1) << "bad content, named: " << run.err;
-    EXPECT_NE(ReadFile(trace).find("bad\xEF\xBF\xBD.json: at /: expected valid JSON"),
-              std::string::npos)
+    EXPECT_NE(
+        test_support::ReadTextFile(trace).find("bad\xEF\xBF\xBD.json: at /: expected valid JSON"),
+        std::string::npos)
         << "the error is traced with U+FFFD for the bad byte";
 
     const fs::path data = dir / "data\xfe";
     run = Start("--headless --frames 3 --data-dir \"" + data.string() + "\" --trace " +
                 trace.string());
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(ReadFile(trace).find("\"frame\":2,"), std::string::npos) << "every frame is traced";
+    EXPECT_NE(test_support::ReadTextFile(trace).find("\"frame\":2,"), std::string::npos)
+        << "every frame is traced";
 }
 
 // A full disk: the old file stays, one warning, no line per frame, and at exit a line saying
@@ -286,7 +285,7 @@ TEST_F(AppTest, AFullDiskKeepsTheOldFileAndEndsWithExitCode3) {
     std::ofstream(data / "prefs.json") << old;
     { std::ofstream(data / "filler", std::ios::binary) << std::string(16 * 1024, 'x'); }
     RunResult run = Start("--headless --seconds 70 --level 2 --data-dir \"" + data.string() + "\"");
-    const std::string kept = ReadFile(data / "prefs.json");
+    const std::string kept = test_support::ReadTextFile(data / "prefs.json");
     const bool tmpLeft = fs::exists(data / "prefs.json.tmp");
     std::system(("umount \"" + data.string() + "\"").c_str());
     EXPECT_EQ(run.exitCode, 3) << run.err;
@@ -339,7 +338,7 @@ TEST_F(AppTest, TheOtherCompilersBuildTracesTheSameRuns) {
                                     "\" --trace \"" + trace.string() + "\" " + run +
                                     " >/dev/null 2>&1";
             ASSERT_EQ(std::system(cmd.c_str()), 0) << exes[i];
-            traces[i] = ReadFile(trace);
+            traces[i] = test_support::ReadTextFile(trace);
         }
         EXPECT_FALSE(traces[0].empty());
         if (traces[0] == traces[1]) continue;

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "tests/app_e2e/ReplayRun.h"
+#include "tests/support/TraceText.h"
 
 namespace fs = std::filesystem;
-using app_e2e::ReadFile;
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
         fs::create_directories(dir);
         fs::copy(BLADELINE_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
         std::ofstream(dir / "replay.jsonl") << ThreeLevelChanges();
-        original = ReadFile(dir / "content" / "config" / "ads.json");
+        original = test_support::ReadTextFile(dir / "content" / "config" / "ads.json");
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -71,7 +71,7 @@ protected:
                                 (dir / "replay.jsonl").string() + "\" >/dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        return ReadFile(dir / "trace.jsonl");
+        return test_support::ReadTextFile(dir / "trace.jsonl");
     }
     static int Count(const std::string& trace, const std::string& needle) {
         int n = 0;

@@ -16,9 +16,9 @@
 #include "engine/core/Value.h"
 #include "tests/app_e2e/ReplayRun.h"
 #include "tests/save/FreshDocument.h"
+#include "tests/support/TraceText.h"
 
 namespace fs = std::filesystem;
-using app_e2e::ReadFile;
 using engine::Value;
 
 namespace {
@@ -60,9 +60,10 @@ protected:
         const std::string cmd = "\"" BLADELINE_EXE "\" " + args + " >/dev/null 2>\"" +
                                 (dir / "err.txt").string() + "\"";
         const int status = std::system(cmd.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "err.txt");
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << test_support::ReadTextFile(dir / "err.txt");
         trace.clear();
-        std::istringstream lines(ReadFile(dir / "trace.jsonl"));
+        std::istringstream lines(test_support::ReadTextFile(dir / "trace.jsonl"));
         for (std::string line; std::getline(lines, line);)
             if (!line.empty()) trace.push_back(ParseJson(line));
     }
@@ -80,7 +81,9 @@ protected:
             if (e.Find("key")->AsString() == "Data") out.push_back(e.Find("frame")->AsInt());
         return out;
     }
-    Value Prefs() const { return ParseJson(ReadFile(dir / "data" / "prefs.json")); }
+    Value Prefs() const {
+        return ParseJson(test_support::ReadTextFile(dir / "data" / "prefs.json"));
+    }
     std::vector<int64_t> Indices(const std::string& event) const {
         std::vector<int64_t> out;
         for (const Value& e : Events(event)) out.push_back(e.Find("index")->AsInt());
@@ -204,7 +207,7 @@ TEST_F(BootRunTest, WinningShowsTheWinScreenAndRecordsTheLevelTheCoinsAndTheTuto
 
 TEST_F(BootRunTest, AHeadlessScreenshotOfLevelOneIsWritten) {
     Run(120, "", "--screenshot \"" + (dir / "level1.png").string() + "\"");
-    const std::string png = ReadFile(dir / "level1.png");
+    const std::string png = test_support::ReadTextFile(dir / "level1.png");
     ASSERT_GT(png.size(), 10000u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
 }

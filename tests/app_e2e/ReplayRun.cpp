@@ -8,20 +8,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/TraceText.h"
+
 namespace app_e2e {
 namespace fs = std::filesystem;
 using engine::Value;
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<Value> ReadJsonLines(const fs::path& p) {
     std::vector<Value> out;
-    std::istringstream lines(ReadFile(p));
+    std::istringstream lines(test_support::ReadTextFile(p));
     for (std::string line; std::getline(lines, line);) {
         if (line.empty()) continue;
         Value v;
@@ -57,7 +52,7 @@ bool ReplayRun::Play(const fs::path& replay, long frames, const std::string& ext
                             (_dir / "err.txt").string() + "\"";
     const int status = std::system(cmd.c_str());
     const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    EXPECT_TRUE(ok) << ReadFile(_dir / "err.txt");
+    EXPECT_TRUE(ok) << test_support::ReadTextFile(_dir / "err.txt");
     _trace = ok ? ReadJsonLines(_dir / "trace.jsonl") : std::vector<Value>{};
     return ok;
 }
@@ -72,7 +67,8 @@ std::vector<Value> ReplayRun::Events(const std::string& name) const {
 int ReplayRun::StoredLevel() const {
     Value doc, data;
     std::string error;
-    if (!Value::FromJson(ReadFile(_dir / "data" / "prefs.json"), doc, error) || !doc.Find("Data"))
+    if (!Value::FromJson(test_support::ReadTextFile(_dir / "data" / "prefs.json"), doc, error) ||
+        !doc.Find("Data"))
         return -1;
     if (!Value::FromJson(doc.Find("Data")->AsString(), data, error)) return -1;
     return static_cast<int>(data.Find("Game")->Find("Level")->Find("Value")->AsInt());

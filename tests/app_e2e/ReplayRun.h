@@ -13,7 +13,6 @@ namespace app_e2e {
 // A level run goes on a second after its replay's last input.
 inline constexpr long kFramesAfterReplay = 60;
 
-std::string ReadFile(const std::filesystem::path& p);
 // One JSON value per non-empty line; a line that does not read fails the test.
 std::vector<engine::Value> ReadJsonLines(const std::filesystem::path& p);
 

@@ -16,6 +16,7 @@
 #include "engine/services/TestAdCard.h"
 #include "tests/app_e2e/CanvasLayout.h"
 #include "tests/app_e2e/ReplayRun.h"
+#include "tests/support/TraceText.h"
 
 namespace fs = std::filesystem;
 using app_e2e::kFramesAfterReplay;
@@ -44,7 +45,8 @@ app_e2e::ScreenRect NextButton() {
     const Value boot = [] {
         Value v;
         std::string error;
-        EXPECT_TRUE(Value::FromJson(app_e2e::ReadFile(kContent / "scenes" / "boot.json"), v, error))
+        EXPECT_TRUE(Value::FromJson(test_support::ReadTextFile(kContent / "scenes" / "boot.json"),
+                                    v, error))
             << error;
         return v;
     }();

@@ -20,6 +20,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/TraceText.h"
 
 namespace {
 
@@ -73,13 +74,6 @@ void PushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
     e.tfinger.x = x;
     e.tfinger.y = y;
     SDL_PushEvent(&e);
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 class RecordReplayTest : public ::testing::Test {
@@ -202,7 +196,7 @@ TEST_F(RecordReplayTest, TheExecutableRecordsTheInputItReplays) {
     std::string error;
     ASSERT_TRUE(given.Load(in.string(), error)) << error;
     ASSERT_TRUE(recorded.Load(out.string(), error)) << error;
-    ASSERT_EQ(recorded.EventCount(), given.EventCount()) << ReadFile(out);
+    ASSERT_EQ(recorded.EventCount(), given.EventCount()) << test_support::ReadTextFile(out);
     for (int64_t frame = 0; frame <= given.LastFrame(); ++frame) {
         ASSERT_EQ(recorded.EventsFor(frame).size(), given.EventsFor(frame).size());
         for (size_t i = 0; i < given.EventsFor(frame).size(); ++i)

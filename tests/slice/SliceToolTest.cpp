@@ -17,18 +17,12 @@
 
 #include "tests/slice/MeshChecks.h"
 #include "tests/slice/SliceTestMeshes.h"
+#include "tests/support/TraceText.h"
 #include "tools/slice/ObjFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // OBJ text of a mesh, every corner v/vt/vn; with `relative` the indices count back from the end.
 std::string ToObj(const engine::MeshData& mesh, bool relative) {
@@ -77,8 +71,8 @@ protected:
             fmt::format("\"{}\" {} >\"{}\" 2>\"{}\"", BLADELINE_SLICE_EXE, args,
                         (dir / "out.txt").string(), (dir / "err.txt").string());
         const int status = std::system(command.c_str());
-        out = ReadText(dir / "out.txt");
-        err = ReadText(dir / "err.txt");
+        out = test_support::ReadTextFile(dir / "out.txt");
+        err = test_support::ReadTextFile(dir / "err.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -192,7 +186,8 @@ f 6 1 7 12
     // y > -0.5 is on the negative side: two of the three squares' area there, 2 deep.
     EXPECT_NEAR(Printed("negative").volume, 4.0, 1e-6);
     EXPECT_NEAR(Printed("positive").volume, 2.0, 1e-6);
-    EXPECT_NE(ReadText(dir / "l-neg.obj").find("usemtl sides"), std::string::npos);
+    EXPECT_NE(test_support::ReadTextFile(dir / "l-neg.obj").find("usemtl sides"),
+              std::string::npos);
 }
 
 TEST_F(SliceToolTest, BadInputGivesOneLineNamingWhatAndWhereAndExitCode2) {

@@ -7,6 +7,7 @@
 
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneDesc.h"
+#include "tests/support/TraceText.h"
 
 namespace testing_support {
 
@@ -55,16 +56,7 @@ std::string TestWorld::Load(const std::string& json, const std::string& label,
 }
 
 std::vector<engine::Value> TestWorld::Events(const std::string& name) const {
-    std::vector<engine::Value> out;
-    for (const auto& line : _world.GetTrace().Lines()) {
-        engine::Value v;
-        std::string error;
-        if (!engine::Value::FromJson(line, v, error)) continue;
-        const engine::Value* event = v.Find("event");
-        if (name.empty() || (event && event->IsString() && event->AsString() == name))
-            out.push_back(v);
-    }
-    return out;
+    return test_support::TraceEvents(_world.GetTrace().Lines(), name);
 }
 
 }  // namespace testing_support

@@ -13,9 +13,16 @@ std::string ReadTextFile(const std::filesystem::path& path) {
 }
 
 std::vector<engine::Value> TraceEvents(const std::string& trace, const std::string& name) {
+    std::vector<std::string> lines;
+    std::istringstream text(trace);
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return TraceEvents(lines, name);
+}
+
+std::vector<engine::Value> TraceEvents(const std::vector<std::string>& lines,
+                                       const std::string& name) {
     std::vector<engine::Value> out;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
+    for (const std::string& line : lines) {
         engine::Value v;
         std::string error;
         if (!engine::Value::FromJson(line, v, error)) continue;

@@ -14,5 +14,8 @@ namespace test_support {
 std::string ReadTextFile(const std::filesystem::path& path);
 // Every event of a trace's text, or only those named `name` when it is not empty.
 std::vector<engine::Value> TraceEvents(const std::string& trace, const std::string& name = "");
+// The same for a trace kept as lines (a world's own trace).
+std::vector<engine::Value> TraceEvents(const std::vector<std::string>& lines,
+                                       const std::string& name = "");
 
 }  // namespace test_support
