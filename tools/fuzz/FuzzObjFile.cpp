@@ -1,23 +1,15 @@
 // libFuzzer target: Wavefront OBJ text reads or gives a FILE:LINE error, never a crash. A mesh
 // that reads is written back and reads again to the same mesh.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tools/fuzz/FuzzSupport.h"
 #include "tools/slice/ObjFile.h"
 
 namespace {
-
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "property broken: %s\n", what);
-    std::abort();
-}
 
 // Each triangle's corner positions in order: what the mesh is, whatever its vertex numbering.
 std::vector<glm::vec3> Corners(const engine::MeshData& mesh) {
@@ -44,15 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     slicetool::ObjMesh mesh;
     if (std::string error = slicetool::ParseObj(text, "fuzz.obj", mesh); !error.empty()) {
-        if (error.rfind("fuzz.obj", 0) != 0) Fail("an error that does not name the file");
+        if (error.rfind("fuzz.obj", 0) != 0) fuzz::Fail("an error that does not name the file");
         return 0;
     }
-    const std::string path = "/dev/shm/bladeline-fuzz-obj-" + std::to_string(::getpid()) + ".obj";
+    const std::string path = fuzz::ScratchPath("bladeline-fuzz-obj").string() + ".obj";
     if (!slicetool::WriteObj(path, mesh, "fuzz").empty())
-        Fail("a mesh that read cannot be written");
+        fuzz::Fail("a mesh that read cannot be written");
     slicetool::ObjMesh again;
-    if (!slicetool::ReadObj(path, again).empty()) Fail("a written mesh does not read");
+    if (!slicetool::ReadObj(path, again).empty()) fuzz::Fail("a written mesh does not read");
     if (Corners(again.mesh) != Corners(mesh.mesh) || Materials(again) != Materials(mesh))
-        Fail("a written mesh reads back differently");
+        fuzz::Fail("a written mesh reads back differently");
     return 0;
 }

@@ -4,35 +4,26 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "save/SaveLoadData.h"
-
-namespace {
-
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "property broken: %s\n", what);
-    std::abort();
-}
-
-}  // namespace
+#include "tools/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     SaveLoadData read;
     const auto report = read.ApplyJson(text);
     if (report.unparseable) {
-        if (report.parseError.empty()) Fail("an unparseable document without a reason");
-        if (read.ToJson() != SaveLoadData().ToJson()) Fail("an unparseable document applied");
+        if (report.parseError.empty()) fuzz::Fail("an unparseable document without a reason");
+        if (read.ToJson() != SaveLoadData().ToJson()) fuzz::Fail("an unparseable document applied");
         return 0;
     }
     if (!report.wrongKinds.empty()) return 0;
     const std::string written = read.ToJson();
     SaveLoadData again;
     const auto second = again.ApplyJson(written);
-    if (second.unparseable || !second.wrongKinds.empty()) Fail("a written document reads badly");
-    if (again.ToJson() != written) Fail("a written document does not read back the same");
+    if (second.unparseable || !second.wrongKinds.empty())
+        fuzz::Fail("a written document reads badly");
+    if (again.ToJson() != written) fuzz::Fail("a written document does not read back the same");
     return 0;
 }

@@ -13,8 +13,8 @@
 #include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneDesc.h"
 #include "engine/content/SceneWriter.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "tools/fuzz/FuzzSupport.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ bool AlikeText(const std::string& a, const std::string& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::AddListener([](engine::LogLevel, const std::string&) {});
+    fuzz::SilenceLog();
     return 0;
 }
 
