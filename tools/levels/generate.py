@@ -51,10 +51,10 @@ THEMES = {
     "snow": ("#E9F1F7", "#C9DCEB", "#D9433B", "#9FB3C4", "#2F7D6A", "#6B4A35"),
     "dusk": ("#7C6BB0", "#D8CCEF", "#FFB547", "#8E88A6", "#4E9E8A", "#5D4467"),
     "embers": ("#5E4A48", "#C9A48E", "#FF7A2E", "#7A6B6A", "#B8492F", "#3E2C28"),
-    "lagoon": ("#5FC7B6", "#F5EBC8", "#F0704F", "#9DB8B5", "#2F9C6B", "#8C6444"),
+    "lagoon": ("#5FC7B6", "#E5D3A1", "#F0704F", "#9DB8B5", "#2F9C6B", "#8C6444"),
     "forest": ("#4F9B4A", "#D7C79A", "#E5B52F", "#8E9589", "#2E6E3A", "#6D4A2F"),
-    "beach": ("#F3DDA0", "#FFF3D3", "#2FA4D9", "#CDB690", "#4CAF50", "#9A6B3F"),
-    "ruins": ("#9AA39A", "#DDD8CC", "#B5484F", "#7F847F", "#5A8A4F", "#6B5040"),
+    "beach": ("#F3DDA0", "#EDD59C", "#2FA4D9", "#CDB690", "#4CAF50", "#9A6B3F"),
+    "ruins": ("#9AA39A", "#C4B9A6", "#B5484F", "#7F847F", "#5A8A4F", "#6B5040"),
 }
 
 # Layout kinds: the template each is made from, whether it faces the player coming along the
