@@ -38,6 +38,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double kAsyncLimitUs = 100.0;
 constexpr size_t kLargeMeshTriangles = 1000;
 constexpr auto kFrameWork = std::chrono::milliseconds(8);  // the main thread's work of a frame
+constexpr float kPhysicsStep = 0.02f;                      // s
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -90,6 +91,10 @@ struct PropWorld {
         prop.AddComponent<engine::BoxCollider>();
         prop.AddComponent<engine::RigidBody>();
         prop.AddComponent<Sliceable>();
+        // A prop of a level has been in the physics world since the level loaded: one step puts
+        // it there, so a cut pays for the halves' bodies only, as in play.
+        physics.OnFixedStep(kPhysicsStep);
+        physics.OnAfterFixedStep();
         return prop;
     }
     void Clear(engine::SceneObject& prop, const engine::ObjectSliceResult& result) {
