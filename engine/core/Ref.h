@@ -4,7 +4,7 @@
 // a raw pointer never outlives the call it was passed to.
 //
 // T may be a concrete engine or game type, or an interface (such as a capability class)
-// implemented by a component; interfaces are checked with dynamic_cast on access.
+// implemented by a component; interfaces are checked on access (CachedCast.h).
 //
 // `->` and `*` need a live target: on an empty or dead handle they log an error naming T and
 // the calling code's address, then abort (in every build). Test with `if (ref)` or use Get().
@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -49,7 +50,7 @@ public:
         if constexpr (std::is_base_of_v<Object, T>) {
             return static_cast<T*>(o);
         } else {
-            return dynamic_cast<T*>(o);
+            return CachedCast<T>(o);
         }
     }
     explicit operator bool() const { return Get() != nullptr; }

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
@@ -60,14 +61,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsRemoved(c.get())) return t;
+            if (auto* t = CachedCast<T>(c.get()); t && !IsRemoved(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsRemoved(c.get())) out.push_back(t);
+            if (auto* t = CachedCast<T>(c.get()); t && !IsRemoved(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then ancestors, nearest first.
@@ -148,7 +149,7 @@ template <class T>
 void SceneObject::AppendComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
     for (const auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !IsRemoved(c.get())) out.push_back(t);
+        if (auto* t = CachedCast<T>(c.get()); t && !IsRemoved(c.get())) out.push_back(t);
     for (int i = 0; i < ChildObjectCount(); ++i)
         ChildObject(i).AppendComponentsInChildren(includeInactive, out);
 }

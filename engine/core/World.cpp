@@ -162,7 +162,7 @@ void World::ProcessDestroyQueue() {
 
 void World::OnObjectDeactivated(SceneObject& object) {
     for (const auto& c : object._components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) _routines->StopAllHostedBy(*b);
+        if (auto* b = CachedCast<Behaviour>(c.get())) _routines->StopAllHostedBy(*b);
 }
 
 namespace {
@@ -182,7 +182,7 @@ void World::DestroyNow(SceneObject& root) {
             Component& c = *o->_components[i];
             c._dying = true;
             c.RefreshLive();
-            if (auto* b = dynamic_cast<Behaviour*>(&c)) _routines->StopAllHostedBy(*b);
+            if (auto* b = CachedCast<Behaviour>(&c)) _routines->StopAllHostedBy(*b);
             if (c._awakened) awakened.emplace_back(&c);
         }
     }
@@ -197,7 +197,7 @@ void World::DestroyComponentNow(Component& component) {
     SceneObject& owner = component.GetObject();
     component._dying = true;
     component.RefreshLive();
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) _routines->StopAllHostedBy(*b);
+    if (auto* b = CachedCast<Behaviour>(&component)) _routines->StopAllHostedBy(*b);
     Ref<Component> ref(&component);
     if (component._awakened) component.OnDestroy();
     if (!ref) return;
@@ -209,7 +209,7 @@ void World::DestroyComponentNow(Component& component) {
 
 void World::ReleaseObject(SceneObject& object) {
     for (const auto& c : object._components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) UnregisterLive(*b);
+        if (auto* b = CachedCast<Behaviour>(c.get())) UnregisterLive(*b);
     const size_t slot = object._worldSlot;
     BL_REQUIRE(slot < _objects.size() && _objects[slot].get() == &object,
                "the object list is out of step with object lifetimes");

@@ -26,6 +26,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/InputEvent.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -112,7 +113,7 @@ public:
     template <class T>
     T* GetSystem() const {
         for (const auto& s : _systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = CachedCast<T>(s.get())) return t;
         return nullptr;
     }
     const std::vector<std::unique_ptr<WorldSystem>>& Systems() const { return _systems; }
