@@ -48,11 +48,17 @@ struct BodyConstraints {
     bool operator==(const BodyConstraints&) const = default;
 };
 
+class CopyMap;
+
 template <>
 struct FieldCodec<BodyConstraints> {
     static std::string Check(const Value& v);
     static void Read(BodyConstraints& f, const Value& v, const RefResolver&);
     static Value Write(const BodyConstraints& f, const RefWriter&);
+    // What writing and reading give: the named bits.
+    static void Copy(BodyConstraints& to, const BodyConstraints& from, const CopyMap&) {
+        to.bits = from.bits & BodyConstraints::FreezeAll;
+    }
 };
 
 // How a force is applied: Force (N, over the step) and Acceleration (m/s^2, over the step,

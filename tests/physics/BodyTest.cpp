@@ -2,6 +2,7 @@
 // the lifecycle, and scene-file configuration.
 #include <cmath>
 
+#include "engine/content/Instantiate.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PreparedHull.h"
 #include "tests/physics/PhysicsFixture.h"
@@ -308,6 +309,23 @@ TEST_F(PhysicsTest, SceneFilesConfigureTheComponents) {
       {"id": 1, "components": [{"type": "RigidBody", "constraints": ["FreezeEverything"]}]}]})");
     EXPECT_NE(error.find("/objects/0/components/0"), std::string::npos) << error;
     EXPECT_NE(error.find("constraint names"), std::string::npos) << error;
+}
+
+// A copy's constraints are what the original's scene file gives: the named axes, nothing else.
+TEST_F(PhysicsTest, CopiesKeepTheNamedConstraints) {
+    const uint32_t unnamedBit = 1u;
+    for (const uint32_t bits :
+         {uint32_t{BodyConstraints::None}, uint32_t{BodyConstraints::FreezePositionY},
+          uint32_t{BodyConstraints::FreezeRotation | BodyConstraints::FreezePositionX},
+          uint32_t{BodyConstraints::FreezeAll}, BodyConstraints::FreezeRotationZ | unnamedBit}) {
+        SceneObject& original = DynamicBox("Original", {0, 5, 0});
+        original.GetComponent<RigidBody>()->SetConstraints(bits);
+        SceneObject* copy = Instantiate(original);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetComponent<RigidBody>()->Constraints().bits,
+                  bits & BodyConstraints::FreezeAll)
+            << bits;
+    }
 }
 
 TEST(PhysicsLayersTest, LayersFileNamesLayersAndTheMatrix) {
