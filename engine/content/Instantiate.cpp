@@ -32,7 +32,7 @@ Scene* SceneForRoot(World& world) {
 
 // A copy under `parent`, or as a root of the active scene; the pose is in world space.
 SceneObject* CopyLive(const SceneObject& original, Transform* parent, const glm::vec3* position,
-                      const glm::quat* rotation) {
+                      const glm::quat* rotation, std::span<const Component* const> leftOut = {}) {
     std::optional<ObjectCopier::Pose> pose;
     if (position || rotation) {
         const Transform& t = original.GetTransform();
@@ -44,15 +44,16 @@ SceneObject* CopyLive(const SceneObject& original, Transform* parent, const glm:
         }
     }
     Scene* scene = parent ? nullptr : SceneForRoot(original.GetWorld());
-    return ObjectCopier::Copy(original, parent, scene, pose ? &*pose : nullptr);
+    return ObjectCopier::Copy(original, parent, scene, pose ? &*pose : nullptr, leftOut);
 }
 
 // At the root the copy takes the original's world pose; under a parent its local values.
-SceneObject* CopyInPlace(const SceneObject& original, Transform* parent) {
-    if (parent) return CopyLive(original, parent, nullptr, nullptr);
+SceneObject* CopyInPlace(const SceneObject& original, Transform* parent,
+                         std::span<const Component* const> leftOut = {}) {
+    if (parent) return CopyLive(original, parent, nullptr, nullptr, leftOut);
     const glm::vec3 position = original.GetTransform().Position();
     const glm::quat rotation = original.GetTransform().Rotation();
-    return CopyLive(original, nullptr, &position, &rotation);
+    return CopyLive(original, nullptr, &position, &rotation, leftOut);
 }
 
 }  // namespace
@@ -67,10 +68,11 @@ SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position,
 }
 
 std::vector<SceneObject*> InstantiateCopies(const SceneObject& original, int count,
-                                            Transform* parent) {
+                                            Transform* parent,
+                                            std::span<const Component* const> leftOut) {
     std::vector<SceneObject*> copies;
     for (int i = 0; i < count; ++i)
-        if (SceneObject* copy = CopyInPlace(original, parent)) copies.push_back(copy);
+        if (SceneObject* copy = CopyInPlace(original, parent, leftOut)) copies.push_back(copy);
     return copies;
 }
 

@@ -7,6 +7,7 @@
 // remapped to the copies; references to objects outside it keep pointing at the same objects.
 // Without a parent the copy is a root of the active scene.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 namespace engine {
 
+class Component;
 class SceneObject;
 class Transform;
 
@@ -24,9 +26,11 @@ SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position,
 
 // `count` copies of `original`, each as Instantiate(original, parent) makes one. The copies are
 // made and woken one after the other, each from the original as it is then. A copy destroyed
-// while it wakes is left out.
+// while it wakes is left out. Components of the original's tree listed in `leftOut` are not
+// copied: for copies that would replace them at once (as a cut's halves replace the colliders).
 std::vector<SceneObject*> InstantiateCopies(const SceneObject& original, int count,
-                                            Transform* parent = nullptr);
+                                            Transform* parent = nullptr,
+                                            std::span<const Component* const> leftOut = {});
 
 // Copies content/templates/<name>.json. Returns nullptr (and logs the error) for a missing or
 // broken template.

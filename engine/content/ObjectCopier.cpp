@@ -43,6 +43,11 @@ const TypePlan& PlanFor(const Component& component) {
 // The originals of a copy with their copies, in the order they were created.
 class ObjectCopier::Tree final : public CopyMap, RefWriter, RefResolver {
 public:
+    explicit Tree(std::span<const Component* const> leftOut) : _leftOut(leftOut) {}
+    bool IsLeftOut(const Component& component) const {
+        return std::find(_leftOut.begin(), _leftOut.end(), &component) != _leftOut.end();
+    }
+
     void AddObject(const SceneObject& original, SceneObject& copy) {
         _objects.push_back({&original, &copy});
         _byOriginal.push_back({&original, &copy});
@@ -110,11 +115,12 @@ private:
     std::vector<CopiedObject> _objects;
     std::vector<CopiedComponent> _components;
     std::vector<Pair> _byOriginal;  // sorted by original once the tree is complete
+    std::span<const Component* const> _leftOut;
 };
 
 SceneObject* ObjectCopier::Copy(const SceneObject& original, Transform* parent, Scene* scene,
-                                const Pose* rootPose) {
-    Tree tree;
+                                const Pose* rootPose, std::span<const Component* const> leftOut) {
+    Tree tree(leftOut);
     SceneObject& root = CopyObject(original, nullptr, tree);
     if (rootPose) {
         root.GetTransform().SetLocalPosition(rootPose->position);
@@ -141,6 +147,10 @@ SceneObject& ObjectCopier::CopyObject(const SceneObject& original, Transform* pa
 void ObjectCopier::CopyComponents(const SceneObject& original, SceneObject& copy, Tree& tree) {
     for (const auto& component : original.Components()) {
         if (component.get() == &original.GetTransform()) continue;
+        if (tree.IsLeftOut(*component)) {
+            tree.LeaveOut(*component);
+            continue;
+        }
         const TypePlan& plan = PlanFor(*component);
         if (!plan.type || !plan.type->create) {
             Log::Warning(fmt::format("'{}': a component of an unregistered type is not copied",

@@ -14,6 +14,7 @@
 // so instance ids and handles come out as a load of that file gives them.
 
 #include <memory>
+#include <span>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -35,9 +36,11 @@ public:
     };
 
     // Copies `original` under `parent`, or as a root of `scene` when `parent` is null. Without
-    // `rootPose` the root keeps the original's local position and rotation.
+    // `rootPose` the root keeps the original's local position and rotation. The components of
+    // the tree listed in `leftOut` are not copied (references to them read as a file whose
+    // object lacks them would).
     static SceneObject* Copy(const SceneObject& original, Transform* parent, Scene* scene,
-                             const Pose* rootPose);
+                             const Pose* rootPose, std::span<const Component* const> leftOut = {});
 
 private:
     class Tree;

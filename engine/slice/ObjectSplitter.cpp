@@ -44,16 +44,33 @@ Plane ToLocal(const Transform& transform, const Plane& worldPlane) {
     return Plane::FromNormalAndDistance(normal, distance);
 }
 
+// The original's solid colliders that each half replaces with its hull (FitColliders): every one
+// but the first SliceableCollider, which is refitted instead.
+std::vector<const Component*> ReplacedColliders(const SceneObject& original) {
+    std::vector<const Component*> replaced;
+    bool fitted = false;
+    for (Collider* collider : original.GetComponents<Collider>()) {
+        if (collider->IsTrigger() || collider->Shape() == ColliderShape::Mover) continue;
+        if (!fitted && CachedCast<SliceableCollider>(collider)) {
+            fitted = true;
+            continue;
+        }
+        replaced.push_back(collider);
+    }
+    return replaced;
+}
+
 // Two copies of the original where it is: under its parent, or as roots of its own scene (a copy
 // without a parent goes to the active scene, so that scene is switched for the call). The
-// original is read once for both.
+// original is read once for both; the colliders the halves replace are not copied.
 std::vector<SceneObject*> TwoCopiesInPlace(SceneObject& original) {
+    const std::vector<const Component*> replaced = ReplacedColliders(original);
     if (Transform* parent = original.GetTransform().Parent())
-        return InstantiateCopies(original, 2, parent);
+        return InstantiateCopies(original, 2, parent, replaced);
     SceneManager& scenes = original.GetWorld().Scenes();
     Scene* active = scenes.ActiveScene();
     if (original.GetScene()) scenes.SetActiveScene(original.GetScene());
-    std::vector<SceneObject*> copies = InstantiateCopies(original, 2);
+    std::vector<SceneObject*> copies = InstantiateCopies(original, 2, nullptr, replaced);
     scenes.SetActiveScene(active);
     return copies;
 }
@@ -80,7 +97,7 @@ void FitColliders(SceneObject& half, std::vector<glm::vec3> hullPoints,
     SliceableCollider* fitted = nullptr;
     for (Collider* collider : half.GetComponents<Collider>()) {
         if (collider->IsTrigger() || collider->Shape() == ColliderShape::Mover) continue;
-        if (auto* sliceable = dynamic_cast<SliceableCollider*>(collider); sliceable && !fitted) {
+        if (auto* sliceable = CachedCast<SliceableCollider>(collider); sliceable && !fitted) {
             fitted = sliceable;
             continue;
         }
@@ -96,13 +113,25 @@ void FitColliders(SceneObject& half, std::vector<glm::vec3> hullPoints,
     hull->SetPoints(std::move(hullPoints), std::move(prepared));
 }
 
-void InheritMotion(const SceneObject& original, SceneObject& half) {
+// The original's motion, read once for both halves.
+struct Motion {
+    bool hasBody = false;
+    glm::vec3 velocity{0.0f};
+    glm::vec3 angularVelocity{0.0f};
+};
+
+Motion MotionOf(const SceneObject& original) {
+    const RigidBody* body = original.GetComponent<RigidBody>();
+    if (!body) return {};
+    return {true, body->Velocity(), body->AngularVelocity()};
+}
+
+void InheritMotion(const Motion& motion, SceneObject& half) {
     RigidBody* body = half.GetComponent<RigidBody>();
     if (!body) body = half.AddComponent<RigidBody>();
-    const RigidBody* source = original.GetComponent<RigidBody>();
-    if (!source || body->IsKinematic()) return;
-    body->SetVelocity(source->Velocity());
-    body->SetAngularVelocity(source->AngularVelocity());
+    if (!motion.hasBody || body->IsKinematic()) return;
+    body->SetVelocity(motion.velocity);
+    body->SetAngularVelocity(motion.angularVelocity);
 }
 
 // Turns a copy of the original into a half (its motion comes after, see Finish).
@@ -125,12 +154,12 @@ void CallObjectSliced(SceneObject& original, const Ref<SceneObject>& negative,
                       const Ref<SceneObject>& positive) {
     std::vector<Ref<Component>> listeners;
     for (const auto& component : original.Components())
-        if (dynamic_cast<IObjectSliced*>(component.get())) listeners.emplace_back(component.get());
+        if (CachedCast<IObjectSliced>(component.get())) listeners.emplace_back(component.get());
     const Ref<SceneObject> self(&original);
     for (const Ref<Component>& listener : listeners) {
         Component* component = listener.Get();
         if (!component || !self || !negative || !positive) continue;
-        dynamic_cast<IObjectSliced&>(*component).OnObjectSliced(original, *negative, *positive);
+        CachedCast<IObjectSliced>(component)->OnObjectSliced(original, *negative, *positive);
     }
 }
 
@@ -200,6 +229,7 @@ ObjectSliceResult ObjectSplitter::Finish(const ObjectCutJob& job, SliceTaskOutpu
 
     const std::shared_ptr<const MeshData> negativeMesh = std::move(output.negative);
     const std::shared_ptr<const MeshData> positiveMesh = std::move(output.positive);
+    const Motion motion = MotionOf(*original);
     std::vector<SceneObject*> copies = TwoCopiesInPlace(*original);
     copies.resize(2, nullptr);
     const Ref<SceneObject> negative(MakeHalf(copies[0], negativeMesh,
@@ -216,8 +246,8 @@ ObjectSliceResult ObjectSplitter::Finish(const ObjectCutJob& job, SliceTaskOutpu
     }
     // Both halves have their colliders before either body is built (setting a velocity builds
     // the bodies that are due), so each body is built once, from its hull.
-    InheritMotion(*original, *negative);
-    InheritMotion(*original, *positive);
+    InheritMotion(motion, *negative);
+    InheritMotion(motion, *positive);
     Trace::Event("slice", Value::MakeObject(
                               {{"object", job.targetName},
                                {"id", job.sliceId},

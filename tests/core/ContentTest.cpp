@@ -188,6 +188,32 @@ TEST(ContentTest, InstantiateCopiesMakesSeparateWholeCopies) {
     EXPECT_TRUE(engine::InstantiateCopies(original, 0).empty());
 }
 
+// Components listed as left out are not copied; the rest of the tree is, references included.
+TEST(ContentTest, InstantiateCopiesLeavesOutTheListedComponents) {
+    TestWorld tw;
+    SceneObject& original = tw.Create("Original");
+    original.AddComponent<Probe>()->label = "replaced";
+    auto* kept = original.AddComponent<Probe>();
+    kept->label = "kept";
+    original.AddComponent<Everything>()->probe = kept;
+    SceneObject& inner = tw.Create("Inner", &original.GetTransform());
+    inner.AddComponent<Probe>()->label = "inner";
+    const std::vector<const engine::Component*> leftOut = {original.GetComponent<Probe>()};
+
+    const std::vector<SceneObject*> copies =
+        engine::InstantiateCopies(original, 2, nullptr, leftOut);
+    ASSERT_EQ(copies.size(), 2u);
+    for (SceneObject* copy : copies) {
+        const std::vector<Probe*> probes = copy->GetComponents<Probe>();
+        ASSERT_EQ(probes.size(), 1u);
+        EXPECT_EQ(probes[0]->label, "kept");
+        EXPECT_EQ(copy->GetComponent<Everything>()->probe.Get(), probes[0]);
+        EXPECT_EQ(copy->GetTransform().GetChild(0).GetObject().GetComponent<Probe>()->label,
+                  "inner");
+    }
+    EXPECT_EQ(original.GetComponents<Probe>().size(), 2u);
+}
+
 // The copy a scene file of the original builds, placed as Instantiate places its copy.
 SceneObject* CopyThroughSceneFile(engine::World& world, SceneObject& original) {
     const engine::Value written = engine::SceneWriter::ToValue({&original}, true);
