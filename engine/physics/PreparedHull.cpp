@@ -1,6 +1,7 @@
 #include "engine/physics/PreparedHull.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/detail/PhysicsWorld.h"
 
@@ -29,8 +30,12 @@ std::shared_ptr<PreparedHull> PreparedHull::Build(const std::vector<glm::vec3>& 
     return hull;
 }
 
+// Bit for bit: cheaper than comparing the numbers, and a point that only compares equal (-0 for
+// 0) merely costs a hull built anew.
 bool PreparedHull::BuiltFrom(const std::vector<glm::vec3>& points) const {
-    return _points == points;
+    if (_points.size() != points.size()) return false;
+    return points.empty() ||
+           std::memcmp(_points.data(), points.data(), points.size() * sizeof(glm::vec3)) == 0;
 }
 
 physics_detail::BuiltShape PreparedHull::Take() {
