@@ -163,6 +163,12 @@ void CallObjectSliced(SceneObject& original, const Ref<SceneObject>& negative,
     }
 }
 
+// Whether Trace::Event writes anywhere, so that a run without a trace builds no event.
+bool Tracing() {
+    const World* world = World::Current();
+    return world && world->GetTrace().Enabled();
+}
+
 ObjectSliceResult Result(ObjectSliceStatus status, const ObjectCutJob& job) {
     ObjectSliceResult result;
     result.status = status;
@@ -248,8 +254,10 @@ ObjectSliceResult ObjectSplitter::Finish(const ObjectCutJob& job, SliceTaskOutpu
     // the bodies that are due), so each body is built once, from its hull.
     InheritMotion(motion, *negative);
     InheritMotion(motion, *positive);
-    Trace::Event("slice", Value::MakeObject(
-                              {{"object", job.targetName},
+    if (Tracing())
+        Trace::Event(
+            "slice",
+            Value::MakeObject({{"object", job.targetName},
                                {"id", job.sliceId},
                                {"negative", static_cast<int64_t>(negativeMesh->TriangleCount())},
                                {"positive", static_cast<int64_t>(positiveMesh->TriangleCount())}}));
