@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/ObjectStaging.h"
 
 namespace engine {
 namespace {
@@ -127,7 +128,7 @@ SceneObject* ObjectCopier::Copy(const SceneObject& original, Transform* parent, 
         root.GetTransform().SetLocalRotation(rootPose->rotation);
     }
     tree.CopyFields();
-    Attach(root, parent, scene);
+    ObjectStaging::Attach(root, parent, scene);
     const Ref<SceneObject> handle(&root);
     root.PropagateActive();
     return handle.Get();
@@ -164,14 +165,7 @@ void ObjectCopier::CopyComponents(const SceneObject& original, SceneObject& copy
 
 SceneObject& ObjectCopier::NewStagedObject(const SceneObject& original, Transform* parent) {
     World& world = original.GetWorld();
-    auto owned = std::unique_ptr<SceneObject>(new SceneObject(world, original.Name()));
-    SceneObject& copy = *owned;
-    copy._staged = true;
-    world.AdoptObject(std::move(owned));
-    if (parent) {
-        copy.GetTransform()._parent = parent;
-        parent->_children.push_back(&copy.GetTransform());
-    }
+    SceneObject& copy = ObjectStaging::NewObject(world, original.Name(), parent);
     copy._activeSelf = original._activeSelf;
     copy._tag = original._tag;
     copy._layer = original._layer;
@@ -191,23 +185,6 @@ Component& ObjectCopier::AttachCopy(SceneObject& copy, const Component& original
     Component& attached = *component;
     copy.AttachComponent(std::move(component));
     return attached;
-}
-
-void ObjectCopier::Attach(SceneObject& root, Transform* parent, Scene* scene) {
-    if (parent) {
-        root.GetTransform()._parent = parent;
-        parent->_children.push_back(&root.GetTransform());
-        root.SetSceneRecursive(parent->GetObject().GetScene());
-    } else {
-        root.SetSceneRecursive(scene);
-        if (scene) scene->AddRoot(&root);
-    }
-    Unstage(root);
-}
-
-void ObjectCopier::Unstage(SceneObject& object) {
-    object._staged = false;
-    for (Transform* child : object.GetTransform().Children()) Unstage(child->GetObject());
 }
 
 }  // namespace engine

@@ -50,8 +50,6 @@ private:
     static SceneObject& NewStagedObject(const SceneObject& original, Transform* parent);
     static Component& AttachCopy(SceneObject& copy, const Component& original,
                                  const TypeInfo& type);
-    static void Attach(SceneObject& root, Transform* parent, Scene* scene);
-    static void Unstage(SceneObject& object);
 };
 
 }  // namespace engine

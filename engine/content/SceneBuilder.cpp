@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/ObjectStaging.h"
 
 namespace engine {
 namespace {
@@ -81,23 +82,6 @@ public:
         for (SceneObject* root : roots) _world.DestroyNow(*root);
     }
 
-    static void Unstage(SceneObject& o) {
-        o._staged = false;
-        for (Transform* child : o.GetTransform().Children()) Unstage(child->GetObject());
-    }
-
-    void Attach(SceneObject& root, Scene* scene, Transform* parent) {
-        if (parent) {
-            root.GetTransform()._parent = parent;
-            parent->_children.push_back(&root.GetTransform());
-            root.SetSceneRecursive(parent->GetObject().GetScene());
-        } else {
-            root.SetSceneRecursive(scene);
-            if (scene) scene->AddRoot(&root);
-        }
-        Unstage(root);
-    }
-
     static void Wake(const std::vector<SceneObject*>& roots) {
         std::vector<Ref<SceneObject>> handles(roots.begin(), roots.end());
         for (auto& h : handles)
@@ -123,15 +107,7 @@ private:
     }
 
     SceneObject& NewObject(const std::string& name, Transform* parent) {
-        auto owned = std::unique_ptr<SceneObject>(new SceneObject(_world, name));
-        SceneObject& o = *owned;
-        o._staged = true;
-        _world.AdoptObject(std::move(owned));
-        if (parent) {
-            o.GetTransform()._parent = parent;
-            parent->_children.push_back(&o.GetTransform());
-        }
-        return o;
+        return ObjectStaging::NewObject(_world, name, parent);
     }
 
     static void ApplyHeader(const ObjectDesc& d, SceneObject& o) {
@@ -161,7 +137,7 @@ std::optional<ContentError> SceneBuilder::Build(World& world, const SceneDesc& d
         impl.Discard(roots);
         return error;
     }
-    for (SceneObject* root : roots) impl.Attach(*root, scene, parent);
+    for (SceneObject* root : roots) ObjectStaging::Attach(*root, parent, scene);
     if (rootsOut) *rootsOut = roots;
     impl.Wake(roots);
     return std::nullopt;

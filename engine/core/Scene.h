@@ -27,8 +27,7 @@ private:
     friend class SceneManager;
     friend class SceneObject;
     friend class Transform;
-    friend class SceneBuilderImpl;
-    friend class ObjectCopier;
+    friend class ObjectStaging;
     void AddRoot(SceneObject* o) { _roots.push_back(o); }
     void RemoveRoot(SceneObject* o);
 

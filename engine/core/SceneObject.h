@@ -92,6 +92,7 @@ private:
     friend class World;
     friend class SceneBuilderImpl;
     friend class ObjectCopier;
+    friend class ObjectStaging;
     friend class Transform;
     friend class Component;
 

@@ -96,8 +96,7 @@ public:
 
 private:
     friend class SceneObject;
-    friend class SceneBuilderImpl;
-    friend class ObjectCopier;
+    friend class ObjectStaging;
     friend class World;
     bool CanDisable() const override { return false; }
     void MarkDirty();

@@ -129,8 +129,8 @@ public:
 
 private:
     friend class SceneObject;
-    friend class SceneBuilderImpl;
-    friend class ObjectCopier;
+    friend class SceneBuilderImpl;  // discards a tree that failed to build
+    friend class ObjectStaging;
     friend class Component;
     friend class Behaviour;
     friend class SceneManager;
