@@ -36,6 +36,11 @@ void Trace::Emit(int64_t frame, double time, const std::string& event, const Val
     if (_keepLines) _lines.push_back(std::move(text));
 }
 
+bool Trace::Active() {
+    const World* world = World::Current();
+    return world && world->GetTrace().Enabled();
+}
+
 void Trace::Event(const std::string& event, const Value& fields) {
     World* world = World::Current();
     if (!world) return;

@@ -34,6 +34,9 @@ public:
 
     // Emits into the current world's trace; a no-op without one.
     static void Event(const std::string& event, const Value& fields = {});
+    // Whether the current world's trace writes anywhere: an event whose fields cost something to
+    // build is built only then.
+    static bool Active();
 
 private:
     FILE* _file = nullptr;

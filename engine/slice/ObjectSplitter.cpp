@@ -163,12 +163,6 @@ void CallObjectSliced(SceneObject& original, const Ref<SceneObject>& negative,
     }
 }
 
-// Whether Trace::Event writes anywhere, so that a run without a trace builds no event.
-bool Tracing() {
-    const World* world = World::Current();
-    return world && world->GetTrace().Enabled();
-}
-
 ObjectSliceResult Result(ObjectSliceStatus status, const ObjectCutJob& job) {
     ObjectSliceResult result;
     result.status = status;
@@ -254,7 +248,7 @@ ObjectSliceResult ObjectSplitter::Finish(const ObjectCutJob& job, SliceTaskOutpu
     // the bodies that are due), so each body is built once, from its hull.
     InheritMotion(motion, *negative);
     InheritMotion(motion, *positive);
-    if (Tracing())
+    if (Trace::Active())
         Trace::Event(
             "slice",
             Value::MakeObject({{"object", job.targetName},
