@@ -11,6 +11,8 @@
 // way: there the figures are shown without a limit.) `waits` counts the cuts whose worker had
 // not finished when they were due, which the main thread then waited for.
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -49,12 +51,21 @@ double MicrosecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
+// The cores this process may run on (a `taskset` narrows them); hardware_concurrency counts
+// every core of the machine.
+unsigned UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // Keeps every core busy with spinning threads while it lives.
 class BusyCores {
 public:
     explicit BusyCores(bool on) {
         if (!on) return;
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned cores = UsableCores();
         for (unsigned i = 0; i < cores; ++i)
             _threads.emplace_back([this] {
                 volatile uint64_t spin = 0;
