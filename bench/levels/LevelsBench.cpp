@@ -66,6 +66,18 @@ void Report(benchmark::State& state, const RunFigures& f) {
     state.counters["lost"] = static_cast<double>(f.levelEnds.size()) - Wins(f);
 }
 
+// Plays the run in a child process and reports its figures; false (the benchmark skipped with
+// the error) when the run failed.
+bool PlayAndReport(benchmark::State& state, const RunRequest& request, RunFigures& f) {
+    f = level_bench::PlayRunInChild(request);
+    if (!f.error.empty()) {
+        state.SkipWithError(f.error.c_str());
+        return false;
+    }
+    Report(state, f);
+    return true;
+}
+
 void BM_Level(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     RunRequest request{ContentDir(), WinningReplay(level), level};
@@ -75,12 +87,8 @@ void BM_Level(benchmark::State& state) {
         request.frames = kIdleFrames;
     }
     for (auto _ : state) {
-        const RunFigures f = level_bench::PlayRunInChild(request);
-        if (!f.error.empty()) {
-            state.SkipWithError(f.error.c_str());
-            return;
-        }
-        Report(state, f);
+        RunFigures f;
+        if (!PlayAndReport(state, request, f)) return;
         if (idle)
             state.SetLabel("no winning replay yet: idle 10 s");
         else
@@ -104,12 +112,8 @@ void BM_RunToLevel20(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        const RunFigures f = level_bench::PlayRunInChild(request);
-        if (!f.error.empty()) {
-            state.SkipWithError(f.error.c_str());
-            return;
-        }
-        Report(state, f);
+        RunFigures f;
+        if (!PlayAndReport(state, request, f)) return;
         state.SetLabel(std::to_string(Wins(f)) + " levels won of 19");
     }
 }
