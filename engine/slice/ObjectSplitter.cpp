@@ -44,20 +44,30 @@ Plane ToLocal(const Transform& transform, const Plane& worldPlane) {
     return Plane::FromNormalAndDistance(normal, distance);
 }
 
-// The original's solid colliders that each half replaces with its hull (FitColliders): every one
-// but the first SliceableCollider, which is refitted instead.
-std::vector<const Component*> ReplacedColliders(const SceneObject& original) {
-    std::vector<const Component*> replaced;
-    bool fitted = false;
-    for (Collider* collider : original.GetComponents<Collider>()) {
+// Where a half's hull goes among an object's solid colliders: the first SliceableCollider is
+// refitted to it, every other one is replaced by it.
+struct HullPlace {
+    SliceableCollider* refitted = nullptr;
+    std::vector<Collider*> replaced;
+};
+
+HullPlace PlaceOfTheHull(const SceneObject& object) {
+    HullPlace place;
+    for (Collider* collider : object.GetComponents<Collider>()) {
         if (collider->IsTrigger() || collider->Shape() == ColliderShape::Mover) continue;
-        if (!fitted && CachedCast<SliceableCollider>(collider)) {
-            fitted = true;
-            continue;
-        }
-        replaced.push_back(collider);
+        auto* sliceable = place.refitted ? nullptr : CachedCast<SliceableCollider>(collider);
+        if (sliceable)
+            place.refitted = sliceable;
+        else
+            place.replaced.push_back(collider);
     }
-    return replaced;
+    return place;
+}
+
+// The original's colliders that each half would replace at once (FitColliders).
+std::vector<const Component*> ReplacedColliders(const SceneObject& original) {
+    const std::vector<Collider*> replaced = PlaceOfTheHull(original).replaced;
+    return {replaced.begin(), replaced.end()};
 }
 
 // Two copies of the original where it is: under its parent, or as roots of its own scene (a copy
@@ -94,15 +104,9 @@ bool AllFinite(const std::vector<glm::vec3>& points) {
 
 void FitColliders(SceneObject& half, std::vector<glm::vec3> hullPoints,
                   std::shared_ptr<PreparedHull> prepared) {
-    SliceableCollider* fitted = nullptr;
-    for (Collider* collider : half.GetComponents<Collider>()) {
-        if (collider->IsTrigger() || collider->Shape() == ColliderShape::Mover) continue;
-        if (auto* sliceable = CachedCast<SliceableCollider>(collider); sliceable && !fitted) {
-            fitted = sliceable;
-            continue;
-        }
-        half.RemoveComponentImmediate(collider);
-    }
+    const HullPlace place = PlaceOfTheHull(half);
+    SliceableCollider* fitted = place.refitted;
+    for (Collider* collider : place.replaced) half.RemoveComponentImmediate(collider);
     if (hullPoints.empty() || !AllFinite(hullPoints)) {
         Log::Error(fmt::format("slice: a half of '{}' has no finite vertices for a collider",
                                half.Name()));
